@@ -1,0 +1,44 @@
+#include "engine/core/Assets.h"
+
+#include <fstream>
+
+#include "engine/core/Template.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+Assets::Assets(fs::path dataDir) : _dataDir(fs::weakly_canonical(fs::absolute(dataDir))) {}
+
+fs::path Assets::Resolve(const std::string& relPath) const {
+  fs::path rel(relPath);
+  if (relPath.empty() || rel.is_absolute()) throw DataError("data path \"" + relPath + "\" must be relative to the data folder");
+  fs::path full = fs::weakly_canonical(_dataDir / rel);
+  // Compare whole path components so "data-other/x" does not pass for "data".
+  auto [d, f] = std::mismatch(_dataDir.begin(), _dataDir.end(), full.begin(), full.end());
+  if (d != _dataDir.end()) throw DataError("data path \"" + relPath + "\" leaves the data folder; refused");
+  return full;
+}
+
+bool Assets::Exists(const std::string& relPath) const { return fs::is_regular_file(Resolve(relPath)); }
+
+nlohmann::json Assets::ReadJson(const std::string& relPath) const {
+  fs::path full = Resolve(relPath);
+  std::ifstream in(full);
+  if (!in) throw DataError(relPath + ": cannot open " + full.string());
+  try {
+    return nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw DataError(relPath + ": not valid JSON (" + e.what() + ")");
+  }
+}
+
+std::shared_ptr<const Template> Assets::LoadTemplate(const std::string& relPath) {
+  std::string key = "template:" + relPath;
+  if (auto it = _cache.find(key); it != _cache.end()) return std::static_pointer_cast<const Template>(it->second);
+  auto t = Template::FromJson(ReadJson(relPath), relPath, this);
+  _cache[key] = t;
+  return t;
+}
+
+}  // namespace engine

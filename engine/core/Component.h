@@ -1,0 +1,54 @@
+// Behaviour attached to a GameObject. The World calls the lifecycle hooks:
+// Awake when created (or first activated), OnEnable/OnDisable on activation changes, Start once
+// before the first Update, Update every frame while active and enabled, OnDestroy on destruction.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Object.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  GameObject* gameObject() const { return _gameObject; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Starts a routine owned by this component; it stops when the component is destroyed or its
+  // object deactivated. On an inactive object nothing starts and the handle is empty.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle& handle) { handle.Stop(); }
+  void StopAllCoroutines();
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* _gameObject = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _onEnabled = false;  // OnEnable ran and OnDisable has not, so the two stay paired
+};
+
+}  // namespace engine

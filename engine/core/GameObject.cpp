@@ -1,0 +1,103 @@
+#include "engine/core/GameObject.h"
+
+#include <cassert>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name_) : name(std::move(name_)), _world(world) {}
+
+GameObject::~GameObject() = default;
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->_gameObject = this;
+  _components.push_back(std::move(component));
+  _world.Register(c);
+  if (activeInHierarchy()) {
+    c->_awoken = true;
+    CallGuarded(_world, "Awake", c, [c] { c->Awake(); });
+    if (c->_enabled && !c->IsDestroying()) {
+      c->_onEnabled = true;
+      CallGuarded(_world, "OnEnable", c, [c] { c->OnEnable(); });
+    }
+  }
+  return c;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->_parent)
+    if (!o->_activeSelf) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  bool parentActive = !_parent || _parent->activeInHierarchy();
+  _activeSelf = active;
+  if (parentActive) PropagateActivation(active);
+}
+
+void GameObject::PropagateActivation(bool nowActive) {
+  for (size_t i = 0; i < _components.size(); ++i) {
+    Component* c = _components[i].get();
+    if (c->IsDestroying()) continue;
+    if (nowActive) {
+      if (!c->_awoken) {
+        c->_awoken = true;
+        CallGuarded(_world, "Awake", c, [c] { c->Awake(); });
+      }
+      if (c->_enabled && !c->_onEnabled) {
+        c->_onEnabled = true;
+        CallGuarded(_world, "OnEnable", c, [c] { c->OnEnable(); });
+      }
+    } else {
+      // Deactivation stops the routines for good, as reactivation does not resume them.
+      _world.routines().StopAllOf(c);
+      if (c->_onEnabled) {
+        c->_onEnabled = false;
+        CallGuarded(_world, "OnDisable", c, [c] { c->OnDisable(); });
+      }
+    }
+  }
+  for (size_t i = 0; i < _children.size(); ++i)
+    if (_children[i]->_activeSelf) _children[i]->PropagateActivation(nowActive);
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+  if (newParent == _parent) return;
+  for (GameObject* p = newParent; p; p = p->_parent)
+    assert(p != this && "an object cannot become its own descendant");
+  Vec2 pos = transform.position();
+  float rot = transform.rotation();
+  bool wasActive = activeInHierarchy();
+  auto& from = _parent ? _parent->_children : _world._roots;
+  auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == this; });
+  assert(it != from.end());
+  std::unique_ptr<GameObject> self = std::move(*it);
+  from.erase(it);
+  _parent = newParent;
+  (newParent ? newParent->_children : _world._roots).push_back(std::move(self));
+  if (newParent) _persistent = false;
+  if (worldPositionStays) {
+    transform.SetPosition(pos);
+    transform.SetRotation(rot);
+  }
+  bool nowActive = activeInHierarchy();
+  if (wasActive != nowActive) {
+    // Only this subtree's effective state changed.
+    bool self = _activeSelf;
+    _activeSelf = true;
+    PropagateActivation(nowActive);
+    _activeSelf = self;
+  }
+}
+
+GameObject* GameObject::FindChild(std::string_view childName) const {
+  for (auto& c : _children)
+    if (c->name == childName) return c.get();
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,279 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_set>
+
+#include "engine/log/Log.h"
+#include "engine/services/MainThreadDispatcher.h"
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;  // a long stall does not turn into a burst of steps
+
+void Collect(GameObject& o, std::vector<GameObject*>& out) {
+  out.push_back(&o);
+  for (auto& c : o.children()) Collect(*c, out);
+}
+}  // namespace
+
+void CallGuarded(World& world, const char* what, Component* c, const std::function<void()>& fn) {
+  (void)world;
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    std::string name = c && c->gameObject() ? c->gameObject()->name : "?";
+    Log::Error(std::string(what) + " of '" + name + "' failed: " + e.what());
+  }
+}
+
+World::World() : World(WorldOptions{}) {}
+
+World::World(WorldOptions options)
+    : _clockSource(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()),
+      _routines(std::make_unique<RoutineScheduler>(_clock)),
+      _assets(options.dataDir),
+      _random(options.seed) {
+  assert(!gCurrent && "only one World may be live at a time");
+  gCurrent = this;
+}
+
+World::~World() {
+  // Tear down as a scene unload would: every object gets its hooks, then nothing is left behind.
+  for (auto& root : _roots) DestroyHooks(*root);
+  _routines->StopAll();
+  _components.clear();
+  _roots.clear();
+  _routines.reset();
+  gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+
+GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = obj.get();
+  if (parent) {
+    raw->_parent = parent;
+    parent->_children.push_back(std::move(obj));
+  } else {
+    _roots.push_back(std::move(obj));
+  }
+  return raw;
+}
+
+void World::BuildObject(const ObjectDef& def, GameObject* parent, BuildContext& ids,
+                        std::vector<std::pair<const ObjectDef*, GameObject*>>& built) {
+  GameObject* o = CreateGameObject(def.name, parent);
+  o->tag = def.tag;
+  o->layer = def.layer;
+  o->_activeSelf = def.active;
+  o->transform.localPosition = def.position;
+  o->transform.localRotation = def.rotation;
+  o->transform.localScale = def.scale;
+  if (!def.id.empty()) ids.ids[def.id] = o;
+  for (auto& c : def.components) {
+    auto comp = c.type->create();
+    comp->_gameObject = o;
+    Register(comp.get());
+    o->_components.push_back(std::move(comp));
+  }
+  built.emplace_back(&def, o);
+  for (auto& child : def.children) BuildObject(child, o, ids, built);
+}
+
+GameObject* World::Instantiate(const Template& source, GameObject* parent) {
+  ++_deferDepth;  // an Awake that destroys must not pull objects out from under this loop
+  BuildContext ids;
+  std::vector<std::pair<const ObjectDef*, GameObject*>> built;
+  for (auto& root : source.roots()) BuildObject(root, parent, ids, built);
+  // Fields and references first, so every Awake sees a fully wired copy.
+  for (auto& [def, obj] : built)
+    for (size_t i = 0; i < def->components.size(); ++i)
+      for (auto& set : def->components[i].setters) set(*obj->_components[i], ids);
+  for (auto& [def, obj] : built) {
+    if (!obj->activeInHierarchy()) continue;
+    for (size_t i = 0; i < obj->_components.size(); ++i) {
+      Component* c = obj->_components[i].get();
+      if (!c->_awoken && !c->IsDestroying()) {
+        c->_awoken = true;
+        CallGuarded(*this, "Awake", c, [c] { c->Awake(); });
+      }
+      if (c->_enabled && !c->_onEnabled && !c->IsDestroying()) {
+        c->_onEnabled = true;
+        CallGuarded(*this, "OnEnable", c, [c] { c->OnEnable(); });
+      }
+    }
+  }
+  --_deferDepth;
+  GameObject* first = built.empty() ? nullptr : built.front().second;
+  if (!_inFrame && _deferDepth == 0) RunDestroyQueue();
+  return first;
+}
+
+void World::Destroy(GameObject* object) {
+  if (!object || object->IsDestroying()) return;
+  std::vector<GameObject*> all;
+  Collect(*object, all);
+  for (GameObject* o : all) {
+    o->_life->destroying = true;
+    for (auto& c : o->_components) c->_life->destroying = true;
+  }
+  _destroyQueue.push_back(object);
+  if (!_inFrame && _deferDepth == 0) RunDestroyQueue();
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->IsDestroying()) return;
+  component->_life->destroying = true;
+  _destroyQueue.push_back(component);
+  if (!_inFrame && _deferDepth == 0) RunDestroyQueue();
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  while (object->parent()) object = object->parent();  // only whole roots survive a load
+  object->_persistent = true;
+}
+
+void World::DestroyHooks(GameObject& object) {
+  std::vector<GameObject*> all;
+  Collect(object, all);
+  for (GameObject* o : all) {
+    o->_life->destroying = true;
+    for (auto& c : o->_components) {
+      Component* comp = c.get();
+      comp->_life->destroying = true;
+      _routines->StopAllOf(comp);
+      if (comp->_onEnabled) {
+        comp->_onEnabled = false;
+        CallGuarded(*this, "OnDisable", comp, [comp] { comp->OnDisable(); });
+      }
+      if (comp->_awoken) CallGuarded(*this, "OnDestroy", comp, [comp] { comp->OnDestroy(); });
+    }
+  }
+}
+
+void World::DestroyNow(GameObject* object) {
+  DestroyHooks(*object);
+  std::vector<GameObject*> all;
+  Collect(*object, all);
+  std::unordered_set<Component*> dead;
+  for (GameObject* o : all)
+    for (auto& c : o->_components) dead.insert(c.get());
+  std::erase_if(_components, [&](Component* c) { return dead.count(c) > 0; });
+  auto& siblings = object->_parent ? object->_parent->_children : _roots;
+  std::erase_if(siblings, [&](const std::unique_ptr<GameObject>& p) { return p.get() == object; });
+}
+
+void World::DestroyNow(Component* component) {
+  GameObject* owner = component->_gameObject;
+  _routines->StopAllOf(component);
+  if (component->_onEnabled) {
+    component->_onEnabled = false;
+    CallGuarded(*this, "OnDisable", component, [component] { component->OnDisable(); });
+  }
+  if (component->_awoken) CallGuarded(*this, "OnDestroy", component, [component] { component->OnDestroy(); });
+  std::erase(_components, component);
+  std::erase_if(owner->_components, [&](const std::unique_ptr<Component>& p) { return p.get() == component; });
+}
+
+void World::RunDestroyQueue() {
+  // OnDestroy may destroy more; keep going until the queue stays empty.
+  while (!_destroyQueue.empty()) {
+    auto queue = std::move(_destroyQueue);
+    _destroyQueue.clear();
+    // An object already removed with its parent must not be touched again: remove outer ones first
+    // and skip entries that no longer exist.
+    for (Object* o : queue) {
+      bool stillThere = false;
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        std::vector<GameObject*> live;
+        for (auto& r : _roots) Collect(*r, live);
+        stillThere = std::find(live.begin(), live.end(), go) != live.end();
+        if (stillThere) DestroyNow(go);
+      } else if (auto* c = static_cast<Component*>(o)) {
+        stillThere = std::find(_components.begin(), _components.end(), c) != _components.end();
+        if (stillThere) DestroyNow(c);
+      }
+    }
+  }
+}
+
+void World::LoadScene(const std::string& name) {
+  auto scene = _assets.LoadTemplate("scenes/" + name + ".json");  // bad data throws before anything changes
+  if (_inFrame) {
+    _pendingScene = name;
+    return;
+  }
+  std::vector<GameObject*> doomed;
+  for (auto& r : _roots)
+    if (!r->_persistent) doomed.push_back(r.get());
+  for (GameObject* o : doomed) Destroy(o);
+  RunDestroyQueue();
+  _sceneName = name;
+  Instantiate(*scene);
+}
+
+void World::AddSystem(WorldSystem* system) { _systems.push_back(system); }
+void World::RemoveSystem(WorldSystem* system) { std::erase(_systems, system); }
+
+void World::Frame() {
+  assert(!_inFrame && "World::Frame is not re-entrant");
+  _inFrame = true;
+  _clock.Advance(_clockSource->NextDelta());
+
+  // 1. input
+  for (WorldSystem* s : std::vector(_systems)) s->SampleInput();
+
+  // 2. fixed steps
+  _fixedAccumulator += _clock.deltaTime();
+  const float step = _clock.fixedDeltaTime();
+  int steps = 0;
+  while (_fixedAccumulator >= step - 1e-7 && steps < kMaxFixedStepsPerFrame) {
+    _fixedAccumulator -= step;
+    ++steps;
+    for (size_t i = 0, n = _components.size(); i < n && i < _components.size(); ++i) {
+      Component* c = _components[i];
+      if (c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
+        CallGuarded(*this, "FixedUpdate", c, [c] { c->FixedUpdate(); });
+    }
+    for (WorldSystem* s : std::vector(_systems)) s->FixedStep(step);
+  }
+  if (steps == kMaxFixedStepsPerFrame) _fixedAccumulator = std::min<double>(_fixedAccumulator, step);
+
+  // 3. Start, then Update, over the components that existed when the step began.
+  size_t count = _components.size();
+  for (size_t i = 0; i < count && i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (!c->_started && c->isActiveAndEnabled() && !c->IsDestroying()) {
+      c->_started = true;
+      CallGuarded(*this, "Start", c, [c] { c->Start(); });
+    }
+  }
+  for (size_t i = 0; i < count && i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
+      CallGuarded(*this, "Update", c, [c] { c->Update(); });
+  }
+  MainThreadDispatcher::Drain();
+
+  // 4. routines, then late systems
+  _routines->ResumeTimed();
+  for (WorldSystem* s : std::vector(_systems)) s->LateUpdate();
+
+  // 5. end of frame
+  _routines->ResumeEndOfFrame();
+  RunDestroyQueue();
+  _inFrame = false;
+  if (!_pendingScene.empty()) {
+    std::string next = std::exchange(_pendingScene, "");
+    LoadScene(next);
+  }
+
+  // 6. render
+  for (WorldSystem* s : std::vector(_systems)) s->Render();
+}
+
+}  // namespace engine

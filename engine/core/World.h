@@ -1,0 +1,118 @@
+// The World runs frames over the live scene. Frame order, which game code relies on:
+//   1. sample input (systems);  2. fixed physics steps of 0.02 s game time, as accumulated;
+//   3. Start of new components, then Update of every active component in creation order;
+//   4. resume routines whose wait is over, then late systems (tweens);
+//   5. end-of-frame routines, then deferred destruction;  6. render (systems).
+// The World owns the root objects; one World is live at a time (World::Current()).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/time/GameClock.h"
+#include "engine/util/Random.h"
+
+namespace engine {
+
+// An engine subsystem hooked into the frame (input, physics, tweens, rendering).
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void SampleInput() {}
+  virtual void FixedStep(float dt) { (void)dt; }  // game seconds
+  virtual void LateUpdate() {}                    // after routines resume
+  virtual void Render() {}
+};
+
+struct WorldOptions {
+  std::filesystem::path dataDir = ".";
+  std::unique_ptr<ClockSource> clock;  // default: a manual clock of 1/60 s
+  uint32_t seed = 0;
+};
+
+class World {
+ public:
+  World();
+  explicit World(WorldOptions options);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+
+  GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+  // Copies a template under `parent` (nullptr: scene root) at the template's own pose; returns the
+  // first root. Awake runs for the copy once all its fields and references are set.
+  GameObject* Instantiate(const Template& source, GameObject* parent = nullptr);
+  // Deferred to the end of the frame; outside a frame (tests, tools) it happens at once, unless a
+  // copy is being instantiated. Destroying twice is harmless.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  void DontDestroyOnLoad(GameObject* object);
+
+  // Loads data/scenes/<name>.json, replacing every root object that is not kept across loads.
+  // Throws DataError on bad data, leaving the current scene as it is.
+  void LoadScene(const std::string& name);
+  const std::string& sceneName() const { return _sceneName; }
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : _components)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroying() && (includeInactive || c->isActiveAndEnabled()))
+        return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return _roots; }
+
+  // Runs one frame; the delta comes from the clock source.
+  void Frame();
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
+  bool inFrame() const { return _inFrame; }
+
+  GameClock& clock() { return _clock; }
+  RoutineScheduler& routines() { return *_routines; }
+  Assets& assets() { return _assets; }
+  Random& random() { return _random; }
+  ClockSource& clockSource() { return *_clockSource; }
+  void AddSystem(WorldSystem* system);  // not owned
+  void RemoveSystem(WorldSystem* system);
+
+ private:
+  friend class GameObject;
+  void Register(Component* c) { _components.push_back(c); }
+  void RunDestroyQueue();
+  void DestroyNow(GameObject* object);
+  void DestroyNow(Component* component);
+  void DestroyHooks(GameObject& object);
+  void BuildObject(const ObjectDef& def, GameObject* parent, BuildContext& ids,
+                   std::vector<std::pair<const ObjectDef*, GameObject*>>& built);
+
+  std::unique_ptr<ClockSource> _clockSource;
+  GameClock _clock;
+  std::unique_ptr<RoutineScheduler> _routines;
+  Assets _assets;
+  Random _random;
+  std::vector<std::unique_ptr<GameObject>> _roots;
+  std::vector<Component*> _components;  // creation order
+  std::vector<Object*> _destroyQueue;
+  std::vector<WorldSystem*> _systems;
+  std::string _sceneName;
+  std::string _pendingScene;
+  double _fixedAccumulator = 0;  // game seconds not yet stepped
+  bool _inFrame = false;
+  int _deferDepth = 0;  // > 0 while instantiating: Destroy waits for the copy to be complete
+};
+
+// Runs a component hook, reporting a failure in the log instead of ending the frame (the
+// frame loop's own boundary: callers of game operations still see their failures).
+void CallGuarded(World& world, const char* what, Component* c, const std::function<void()>& fn);
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// The persistent KeyValueStore: one SQLite file in WAL mode, one row per key holding its type and value.
+// Every write commits on its own, so it survives a crash of the program once it returns; Save() also makes
+// it survive a power cut. A file that is not a usable store is moved aside, never lost and never fatal.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/store/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteStore : public KeyValueStore {
+ public:
+  // Opens the store at path, creating the file if needed; the folder must exist. A file that cannot be
+  // read as a store (not a database, damaged, someone else's tables) is renamed, with its -wal and -shm
+  // files, to "<path>.corrupt-<YYYYmmdd-HHMMSS>", a warning names both, and a fresh store starts at path.
+  // Throws std::runtime_error naming the path when no store can be opened or created there.
+  static std::unique_ptr<SqliteStore> Open(const std::string& path);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  // Reads and writes throw std::runtime_error when the file fails underneath (disk full, I/O error):
+  // a lost write is never reported as done.
+  int GetInt(std::string_view key, int defaultValue = 0) override;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) override;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
+  void SetInt(std::string_view key, int value) override;
+  void SetFloat(std::string_view key, float value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  bool HasKey(std::string_view key) override;
+  void DeleteKey(std::string_view key) override;
+  void DeleteAll() override;
+  // Checkpoints the write-ahead log into the main file and syncs both to disk (a few ms).
+  void Save() override;
+  std::vector<PrefEntry> Entries() override;
+
+  const std::string& Path() const { return _path; }
+
+ private:
+  struct Closer {
+    void operator()(sqlite3* db) const;
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, Closer>;
+
+  SqliteStore(std::string path, sqlite3* db);
+  Statement Prepare(const char* sql);
+  // Looks key up with _select, leaving it on the row; the stored type tag, or -1 when absent.
+  int Find(std::string_view key);
+  // Binds key as ?1 and runs a write that has its other parameters bound.
+  void Write(sqlite3_stmt* statement, std::string_view key, const char* what);
+  void Check(int resultCode, const char* what, std::string_view key = {}) const;
+  [[noreturn]] void Fail(const char* what, std::string_view key = {}) const;
+
+  std::string _path;
+  std::unique_ptr<sqlite3, Closer> _db;  // declared before the statements, so it closes after them
+  // Prepared once and reset after every use, so no transaction stays open between calls.
+  Statement _select;     // ?1 key -> type, value
+  Statement _upsert;     // ?1 key, ?2 type, ?3 value
+  Statement _delete;     // ?1 key
+  Statement _deleteAll;
+  Statement _entries;    // key, type, value of every row in key order
+  bool _folderSynced = false;  // the folder entry of a new file needs one fsync to survive a power cut
+};
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+// Registers every component type that scene data may name (the engine's and the game's).
+// Call once before loading any scene; calling again is harmless.
+#pragma once
+
+void RegisterGameComponents();

@@ -1,0 +1,34 @@
+// Places the level for the stored counter "Level" under its own scene object whenever an attempt
+// starts or is replayed, and advances the counter. Past the last authored level it cycles through
+// the catalogue without the first three (the teaching levels).
+#pragma once
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Text.h"
+#include "game/core/LevelData.h"
+
+class LevelLoader : public engine::Component {
+ public:
+  static engine::Ref<LevelLoader> _;
+
+  engine::Asset<LevelData> data;              // the catalogue
+  engine::Ref<engine::Text> levelLabel;       // optional: shows "Level N"
+  int CoutdownTime = 59;                      // time limit of the level set up last, seconds
+  engine::Ref<engine::GameObject> levelObj;   // the level placed by the last setup
+
+  // Catalogue index for a counter value and a catalogue size (count ≥ 1).
+  static int LevelIndex(int level, int count);
+
+  void SetupLevel();
+  void SetNextLevel();
+  void CleanLevelLoader();
+  void DeletePref();
+
+  static void Register(engine::ComponentRegistry& registry);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+};

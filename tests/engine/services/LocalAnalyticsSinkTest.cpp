@@ -1,0 +1,157 @@
+// The analytics and attribution services of this machine: one parseable JSON line per call in the
+// player's data folder, appended across runs, safe from several threads, and never a crash on a bad file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "engine/log/Log.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/AttributionService.h"
+#include "tests/engine/store/TempDir.h"
+
+using engine::AnalyticsParameter;
+using engine::LocalAnalyticsSink;
+using nlohmann::json;
+
+namespace {
+
+std::vector<json> ReadLines(const std::string& file) {
+  std::istringstream in(engine::test::TempDir::Read(file));
+  std::vector<json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));  // throws if broken
+  return lines;
+}
+
+int64_t NowMillis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int CountLinesContaining(const engine::LogCapture& capture, std::string_view text) {
+  int n = 0;
+  for (const std::string& line : capture.Lines()) n += line.find(text) != std::string::npos;
+  return n;
+}
+
+TEST(LocalAnalyticsSinkTest, EveryCallBecomesOneJsonLineOfItsKind) {
+  engine::test::TempDir dir;
+  std::string file = dir.File("player/analytics.jsonl");  // the folder does not exist yet
+  int64_t before = NowMillis();
+  {
+    LocalAnalyticsSink sink(file);
+    engine::LocalAttribution attribution(sink);
+    sink.LogEvent("level_win", {AnalyticsParameter("level", 3), AnalyticsParameter("time", 2.5),
+                                AnalyticsParameter("who", "Captain")});
+    sink.LogEvent("tutorial_begin");
+    sink.LogEvent("level_start", "level", int64_t{9000000000});
+    sink.LogEvent("shop", "item", "rope_2");
+    sink.SetUserProperty("total_earn", "120");
+    attribution.SendEvent("rewarded_video_show", {{"", ""}});
+  }
+  std::vector<json> lines = ReadLines(file);
+  ASSERT_EQ(lines.size(), 6u);
+  for (const json& line : lines) {
+    EXPECT_GE(line["t"].get<int64_t>(), before);
+    EXPECT_LE(line["t"].get<int64_t>(), NowMillis());
+  }
+  EXPECT_EQ(lines[0]["kind"], "event");
+  EXPECT_EQ(lines[0]["name"], "level_win");
+  EXPECT_EQ(lines[0]["params"], json::parse(R"({"level":3,"time":2.5,"who":"Captain"})"));
+  EXPECT_TRUE(lines[0]["params"]["level"].is_number_integer());
+  EXPECT_EQ(lines[1]["params"], json::object());
+  EXPECT_EQ(lines[2]["params"]["level"].get<int64_t>(), 9000000000);
+  EXPECT_EQ(lines[3]["params"], json::parse(R"({"item":"rope_2"})"));
+  EXPECT_EQ(lines[4]["kind"], "user_property");
+  EXPECT_EQ(lines[4]["name"], "total_earn");
+  EXPECT_EQ(lines[4]["value"], "120");
+  EXPECT_EQ(lines[5]["kind"], "attribution");
+  EXPECT_EQ(lines[5]["name"], "rewarded_video_show");
+  EXPECT_EQ(lines[5]["params"], json::parse(R"({"":""})"));
+}
+
+TEST(LocalAnalyticsSinkTest, ALaterRunAppendsToTheFile) {
+  engine::test::TempDir dir;
+  std::string file = dir.File("analytics.jsonl");
+  LocalAnalyticsSink(file).LogEvent("first_run");
+  LocalAnalyticsSink(file).LogEvent("second_run");
+  std::vector<json> lines = ReadLines(file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["name"], "first_run");
+  EXPECT_EQ(lines[1]["name"], "second_run");
+}
+
+TEST(LocalAnalyticsSinkTest, BrokenUtf8IsReplacedNotThrown) {
+  engine::test::TempDir dir;
+  std::string file = dir.File("analytics.jsonl");
+  LocalAnalyticsSink sink(file);
+  sink.LogEvent("ad", "network", std::string_view("Uni\xff\xfety"));
+  std::vector<json> lines = ReadLines(file);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["name"], "ad");
+}
+
+TEST(LocalAnalyticsSinkTest, LinesFromManyThreadsStayWhole) {
+  engine::test::TempDir dir;
+  std::string file = dir.File("analytics.jsonl");
+  constexpr int kThreads = 4, kPerThread = 250;
+  {
+    LocalAnalyticsSink sink(file);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < kPerThread; ++i)
+          sink.LogEvent("ad_impression", {AnalyticsParameter("thread", t), AnalyticsParameter("i", i)});
+      });
+    for (auto& thread : threads) thread.join();
+  }
+  std::vector<json> lines = ReadLines(file);
+  EXPECT_EQ(lines.size(), static_cast<size_t>(kThreads * kPerThread));
+}
+
+// A file that cannot be opened (a folder in its place) or written (a full disk) is reported once.
+TEST(LocalAnalyticsSinkTest, AnUnwritableFileIsReportedOnceAndCallsGoOn) {
+  engine::test::TempDir dir;
+  const std::string files[] = {dir.Path(), "/dev/full"};
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    engine::LogCapture capture;
+    LocalAnalyticsSink sink(file);
+    for (int i = 0; i < 3; ++i) {
+      sink.LogEvent("level_start", "level", int64_t{i});
+      sink.SetUserProperty("total_earn", "1");
+    }
+    EXPECT_EQ(CountLinesContaining(capture, "analytics file " + file), 1);
+  }
+}
+
+TEST(LocalAnalyticsSinkTest, DependencyCheckFailsOnlyWhenConfiguredTo) {
+  engine::test::TempDir dir;
+  EXPECT_EQ(LocalAnalyticsSink(dir.File("a.jsonl")).CheckDependencies(), engine::DependencyStatus::Available);
+  EXPECT_NE(LocalAnalyticsSink(dir.File("b.jsonl"), true).CheckDependencies(),
+            engine::DependencyStatus::Available);
+}
+
+// The accessors fall back to a service that drops everything, so nothing ever reaches a dead service.
+TEST(AnalyticsServiceTest, AccessorsFallBackToADoNothingService) {
+  engine::test::TempDir dir;
+  std::string file = dir.File("analytics.jsonl");
+  {
+    LocalAnalyticsSink sink(file);
+    engine::LocalAttribution attribution(sink);
+    engine::ScopedAnalyticsService analytics(sink);
+    engine::ScopedAttributionService attributionScope(attribution);
+    engine::AnalyticsService::Current().LogEvent("installed");
+    engine::AttributionService::Current().SendEvent("installed", {});
+  }
+  engine::AnalyticsService::Current().LogEvent("after_scope");
+  engine::AttributionService::Current().SendEvent("after_scope", {});
+  std::vector<json> lines = ReadLines(file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["kind"], "event");
+  EXPECT_EQ(lines[1]["kind"], "attribution");
+}
+
+}  // namespace
