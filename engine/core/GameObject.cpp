@@ -16,12 +16,15 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   _components.push_back(std::move(component));
   _world.Register(c);
   if (activeInHierarchy()) {
+    ++_world._deferDepth;  // an Awake that destroys this object must not free it under our feet
     c->_awoken = true;
     CallGuarded(_world, "Awake", c, [c] { c->Awake(); });
     if (c->_enabled && !c->IsDestroying()) {
       c->_onEnabled = true;
       CallGuarded(_world, "OnEnable", c, [c] { c->OnEnable(); });
     }
+    --_world._deferDepth;
+    if (!_world._inFrame && _world._deferDepth == 0) _world.RunDestroyQueue();
   }
   return c;
 }

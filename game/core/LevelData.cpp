@@ -41,7 +41,13 @@ std::shared_ptr<const LevelData> LevelData::FromJson(const json& j, const std::s
     if (!e.contains("template") || !e["template"].is_string() || e["template"].get<std::string>().empty())
       throw DataError(where + ", field 'template': every level needs a template file");
     info.templatePath = e["template"].get<std::string>();
-    if (!assets.Exists(info.templatePath))
+    bool exists = false;
+    try {
+      exists = assets.Exists(info.templatePath);
+    } catch (const DataError& e) {
+      throw DataError(where + ", field 'template': " + e.what());
+    }
+    if (!exists)
       throw DataError(where + ", field 'template': no file \"" + info.templatePath + "\" in the data folder");
     if (e.contains("countTime")) {
       const json& t = e["countTime"];

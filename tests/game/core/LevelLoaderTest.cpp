@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/DataError.h"
+#include "engine/store/Prefs.h"
+#include "game/core/GameController.h"
+#include "game/core/LevelLoader.h"
+#include "game/core/GameSceneFixture.h"
+#include "game/core/MsgBus.h"
+
+namespace {
+
+using engine::Prefs;
+
+struct IndexCase {
+  int level, count, index;
+};
+
+TEST(LevelIndex, CyclesPastTheCatalogueWithoutTheFirstThreeLevels) {
+  const IndexCase cases[] = {
+      {0, 50, 0},  {49, 50, 49}, {50, 50, 6}, {93, 50, 49}, {94, 50, 3}, {140, 50, 49},
+      {4, 4, 3},   {7, 4, 3},    {4, 3, 1},   {5, 2, 1},    {9, 1, 0},   {3, 5, 3},
+      {2147483647, 50, 2147483647 % 47 + 3},
+  };
+  for (auto c : cases)
+    EXPECT_EQ(LevelLoader::LevelIndex(c.level, c.count), c.index) << "level " << c.level << ", count " << c.count;
+}
+
+TEST(LevelData, OutOfRangeIdsHaveNoTemplateAndNoTime) {
+  LevelData data;
+  data.data.resize(3);
+  data.data[1].countTime = 42;
+  EXPECT_EQ(data.GetLevelCountTime(1), 42);
+  for (int id : {-1, 3, 100}) {
+    EXPECT_EQ(data.GetLevelCountTime(id), 0) << id;
+    EXPECT_EQ(data.GetLevelTemplate(id), nullptr) << id;
+  }
+  EXPECT_EQ(data.GetLevelTemplate(0), nullptr) << "an entry without a template";
+}
+
+TEST(LevelData, BrokenCataloguesAreRefusedWithTheirFileAndEntry) {
+  engine::Assets assets(LASSO_TEST_DATA);
+  struct Case {
+    const char* json;
+    const char* message;
+  } cases[] = {
+      {R"({"data": []})", "at least one level"},
+      {R"({"levels": []})", "expected { \"data\""},
+      {R"({"data": [{"countTime": 10}]})", "level 0, field 'template'"},
+      {R"({"data": [{"template": "levels/nope.json"}]})", "no file \"levels/nope.json\""},
+      {R"({"data": [{"template": "levels/level01.json", "countTime": "ten"}]})", "level 0, field 'countTime'"},
+      {R"({"data": [{"template": "levels/level01.json", "countTime": 0}]})", "field 'countTime'"},
+      {R"({"data": [{"template": "../../etc/passwd"}]})", "leaves the data folder"},
+      {R"({"data": [{"template": "levels/level01.json", "time": 3}]})", "unknown field 'time'"},
+  };
+  for (auto& c : cases) {
+    try {
+      LevelData::FromJson(nlohmann::json::parse(c.json), "levels/test.json", assets);
+      ADD_FAILURE() << "accepted " << c.json;
+    } catch (const engine::DataError& e) {
+      EXPECT_NE(std::string(e.what()).find("levels/test.json"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+using LevelFlow = lasso::test::GameSceneFixture;
+
+TEST_F(LevelFlow, FreshInstallMarksTheFirstRunAndPlacesTheFirstLevel) {
+  StartScene();
+  EXPECT_EQ(Prefs::GetInt("LastLevel", 7), -1);
+  LevelLoader::_->SetupLevel();
+  ASSERT_TRUE(LevelLoader::_->levelObj);
+  EXPECT_EQ(LevelLoader::_->levelObj->name, "Level01");
+  EXPECT_EQ(LevelLoader::_->CoutdownTime, 30);
+  EXPECT_EQ(LevelLoader::_->levelLabel->text, "Level 1");
+}
+
+TEST_F(LevelFlow, ACounterPastTheCatalogueShowsTheCounterNotTheIndex) {
+  Prefs::SetInt("Level", 10);  // catalogue of 4: index (10 mod 1) + 3 = 3
+  StartScene();
+  EXPECT_EQ(Prefs::GetInt("LastLevel", 7), 7) << "Level is present: not a first run";
+  LevelLoader::_->SetupLevel();
+  EXPECT_EQ(LevelLoader::_->levelObj->name, "Level04");
+  EXPECT_EQ(LevelLoader::_->levelLabel->text, "Level 11");
+  EXPECT_EQ(Events("event level_start"), std::vector<std::string>{"event level_start [level:long=10]"});
+}
+
+// Clicks a button from inside a frame, as a player's tap does.
+class ClickOnce : public engine::Component {
+ public:
+  std::function<void()> action;
+  void Update() override {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
+
+TEST_F(LevelFlow, TwoSetupsInOneFrameLeaveOneLevelAndReportTwoStarts) {
+  StartScene();
+  GameController::_->StartGame();
+  analytics.services.Clear();
+  auto* clicker = world->CreateGameObject("Clicker")->AddComponent<ClickOnce>();
+  clicker->action = [] { GameController::_->NextLvOnEnd(); };
+  world->Frame();  // Start of the clicker
+  world->Frame();  // the click: direct setup, then the replay event's setup
+  auto& loader = *LevelLoader::_->gameObject();
+  ASSERT_EQ(loader.children().size(), 1u);
+  EXPECT_EQ(loader.children()[0].get(), LevelLoader::_->levelObj.get());
+  EXPECT_EQ(Events("event level_start").size(), 2u);
+}
+
+TEST_F(LevelFlow, AnEntryWithoutATemplateFailsTheSetupBeforeItTouchesAnything) {
+  StartScene();
+  LevelLoader::_->SetupLevel();
+  engine::Ref<engine::GameObject> before = LevelLoader::_->levelObj;
+  auto broken = std::make_shared<LevelData>();
+  broken->data.resize(1);
+  LevelLoader::_->data = {broken, "hand-built"};
+  analytics.services.Clear();
+  EXPECT_THROW(LevelLoader::_->SetupLevel(), std::runtime_error);
+  EXPECT_EQ(LevelLoader::_->levelObj, before) << "levelObj keeps the last level placed";
+  EXPECT_TRUE(Events("event level_start").empty());
+}
+
+TEST_F(LevelFlow, DeletingAllKeysMakesTheNextSceneAFirstRunAgain) {
+  StartScene();
+  LevelLoader::_->SetNextLevel();
+  EXPECT_EQ(Prefs::GetInt("Level"), 1);
+  LevelLoader::_->DeletePref();
+  EXPECT_FALSE(Prefs::HasKey("LastLevel"));
+  world.reset();
+  StartScene();
+  EXPECT_EQ(Prefs::GetInt("LastLevel", 7), -1);
+}
+
+}  // namespace
