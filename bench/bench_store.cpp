@@ -40,7 +40,8 @@ const std::vector<std::string>& GrantKeys() {
     std::vector<std::string> out;
     for (int i = 0; i < 50; ++i) {
       std::string n = std::to_string(i);
-      for (const char* prefix : {"unlocked-", "bought-", "unlocked-toilet", "bought-toilet"}) out.push_back(prefix + n);
+      for (const char* prefix : {"unlocked-", "bought-", "unlocked-toilet", "bought-toilet"})
+        out.push_back(prefix + n);
     }
     return out;
   }();

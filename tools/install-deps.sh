@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libpng-dev
 )
 
 missing=()

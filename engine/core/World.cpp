@@ -44,7 +44,9 @@ World::~World() {
   for (auto& root : _roots) DestroyHooks(*root);
   _routines->StopAll();
   _components.clear();
-  _roots.clear();
+  _roots.clear();  // objects go before the systems their components are registered with
+  _systems.clear();
+  _ownedSystems.clear();
   _routines.reset();
   gCurrent = nullptr;
 }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <typeindex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +86,23 @@ class World {
   ClockSource& clockSource() { return *_clockSource; }
   void AddSystem(WorldSystem* system);  // not owned
   void RemoveSystem(WorldSystem* system);
+  // The World's own instance of an engine subsystem (physics, input, rendering), made on first use
+  // with T(World&) and hooked into the frame; it lives until the World ends, after every object.
+  template <class T>
+  T& System() {
+    auto it = _ownedSystems.find(typeid(T));
+    if (it != _ownedSystems.end()) return static_cast<T&>(*it->second);
+    auto system = std::make_unique<T>(*this);
+    T& ref = *system;
+    _ownedSystems.emplace(typeid(T), std::move(system));
+    AddSystem(&ref);
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() {
+    auto it = _ownedSystems.find(typeid(T));
+    return it == _ownedSystems.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
 
  private:
   friend class GameObject;
@@ -104,6 +123,7 @@ class World {
   std::vector<Component*> _components;  // creation order
   std::vector<Object*> _destroyQueue;
   std::vector<WorldSystem*> _systems;
+  std::map<std::type_index, std::unique_ptr<WorldSystem>> _ownedSystems;  // torn down after the objects
   std::string _sceneName;
   std::string _pendingScene;
   double _fixedAccumulator = 0;  // game seconds not yet stepped

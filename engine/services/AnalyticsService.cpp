@@ -2,6 +2,7 @@
 // Lines are flushed one by one so that a crash loses at most the line being written.
 #include "engine/services/AnalyticsService.h"
 
+#include <atomic>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <system_error>

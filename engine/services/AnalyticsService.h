@@ -3,7 +3,6 @@
 // event and parameter names, LocalAnalyticsSink the implementation that writes JSON lines to a file.
 #pragma once
 
-#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +16,11 @@
 
 namespace engine {
 
+// Integers that may be sent as a 64-bit number. bool is left out: flags go out as the text "true" or
+// "false", and a bool slipping in as the number 0 or 1 would be a silent mistake.
+template <class T>
+concept IntegerValue = std::integral<T> && !std::same_as<T, bool>;
+
 // One event parameter as the service takes it: a name with a 64-bit integer, text or double value.
 struct AnalyticsParameter {
   AnalyticsParameter(std::string parameterName, std::string text)
@@ -25,8 +29,8 @@ struct AnalyticsParameter {
       : name(std::move(parameterName)), value(std::string(text)) {}
   // Any integer widens to 64 bits and any floating-point number to double, so callers never hit an
   // ambiguous overload (int fits both int64_t and double equally well).
-  template <std::integral T>
-  requires(!std::same_as<T, bool>) AnalyticsParameter(std::string parameterName, T number)
+  template <IntegerValue T>
+  AnalyticsParameter(std::string parameterName, T number)
       : name(std::move(parameterName)), value(static_cast<int64_t>(number)) {}
   template <std::floating_point T>
   AnalyticsParameter(std::string parameterName, T number)

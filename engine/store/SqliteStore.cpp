@@ -51,10 +51,7 @@ std::string Why(sqlite3* db) {
   return why;
 }
 
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Db = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
 
 // Runs one SQL statement to its end, handing each row to onRow; the SQLite result code.
 int Query(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& onRow = {}) {
@@ -79,14 +76,22 @@ std::string ReadyStore(sqlite3* db, const std::string& path) {
   auto reason = [&](int rc) -> std::string {
     if ((rc & 0xff) == SQLITE_NOTADB) return "it is not a database";
     if ((rc & 0xff) == SQLITE_CORRUPT) return std::string("it is damaged: ") + sqlite3_errmsg(db);
+    if ((rc & 0xff) == SQLITE_BUSY)
+      throw OpenError(path, "another program (or another open store) is using it");
     throw OpenError(path, Why(db));
   };
 
-  Query(db, "PRAGMA locking_mode = EXCLUSIVE");
+  // One program owns the store while it runs: the file stays locked from the first read to the close,
+  // which spares every read and write its lock calls (a read costs about 1 us instead of 4) and keeps a
+  // second copy of the game from interleaving its updates of the same progress. Set before the log mode,
+  // so the log's index lives in memory and no -shm file is used.
+  int rc = Query(db, "PRAGMA locking_mode = EXCLUSIVE");
+  if (rc != SQLITE_OK) return reason(rc);
+
   // Look before changing anything, so a file that gets moved aside keeps its bytes.
   int objects = 0;
   bool ours = false;
-  int rc = Query(db, "SELECT type, name, sql FROM sqlite_schema", [&](sqlite3_stmt* row) {
+  rc = Query(db, "SELECT type, name, sql FROM sqlite_schema", [&](sqlite3_stmt* row) {
     ours = ++objects == 1 && ColumnText(row, 0) == "table" && ColumnText(row, 1) == "prefs" &&
            ColumnText(row, 2) == kCreateTable;
   });
@@ -113,6 +118,18 @@ std::string ReadyStore(sqlite3* db, const std::string& path) {
   return "";
 }
 
+// What is wrong with the folder path should be in, if anything; SQLite's own message says less.
+std::string FolderProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return "the folder " + Quoted(folder.string()) + " does not exist";
+  if (!fs::exists(path, ec) && ::access(folder.c_str(), W_OK) != 0)
+    return "the folder " + Quoted(folder.string()) + " is not writable";
+  return "";
+}
+
 struct Attempt {
   Db db;
   std::string unusable;  // why the file's content cannot serve as a store; empty when it can
@@ -122,8 +139,11 @@ Attempt TryOpen(const std::string& path) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
-  Db db(raw);
-  if (rc != SQLITE_OK) throw OpenError(path, raw ? Why(raw) : "out of memory");
+  Db db(raw, sqlite3_close);
+  if (rc != SQLITE_OK) {
+    std::string why = FolderProblem(path);
+    throw OpenError(path, !why.empty() ? why : raw ? Why(raw) : "out of memory");
+  }
   sqlite3_extended_result_codes(raw, 1);
   if (sqlite3_db_readonly(raw, "main") == 1) throw OpenError(path, "the file is read-only");
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -152,8 +172,9 @@ std::string MoveAside(const std::string& path) {
       if (fs::exists(fs::symlink_status(base + suffix, ec))) return true;
     return false;
   };
-  std::string base = path + ".corrupt-" + Stamp();
-  for (int n = 2; taken(base); ++n) base = path + ".corrupt-" + Stamp() + "-" + std::to_string(n);
+  const std::string stem = path + ".corrupt-" + Stamp();
+  std::string base = stem;
+  for (int n = 2; taken(base); ++n) base = stem + "-" + std::to_string(n);
 
   for (const char* suffix : companions) {
     std::error_code ec;
@@ -179,8 +200,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
     sqlite3_db_config(attempt.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     attempt.db.reset();
     std::string aside = MoveAside(path);
-    Log::Warning("Store file " + Quoted(path) + " is not a usable store (" + attempt.unusable + "); moved it to " +
-                 Quoted(aside) + " and started a fresh store");
+    Log::Warning("Store file " + Quoted(path) + " is not a usable store (" + attempt.unusable +
+                 "); moved it to " + Quoted(aside) + " and started a fresh store");
     attempt = TryOpen(path);
     if (!attempt.unusable.empty()) throw OpenError(path, "a fresh store is unusable: " + attempt.unusable);
   }
@@ -202,7 +223,8 @@ SqliteStore::~SqliteStore() = default;
 
 SqliteStore::Statement SqliteStore::Prepare(const char* sql) {
   sqlite3_stmt* statement = nullptr;
-  Check(sqlite3_prepare_v3(_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr), "prepare a query");
+  int rc = sqlite3_prepare_v3(_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+  Check(rc, "prepare a query");
   return Statement(statement);
 }
 

@@ -18,7 +18,8 @@ class SqliteStore : public KeyValueStore {
   // Opens the store at path, creating the file if needed; the folder must exist. A file that cannot be
   // read as a store (not a database, damaged, someone else's tables) is renamed, with its -wal and -shm
   // files, to "<path>.corrupt-<YYYYmmdd-HHMMSS>", a warning names both, and a fresh store starts at path.
-  // Throws std::runtime_error naming the path when no store can be opened or created there.
+  // Throws std::runtime_error naming the path when no store can be opened or created there. An open store
+  // keeps its file locked, so opening it again (here or in another program) throws after a 2 s wait.
   static std::unique_ptr<SqliteStore> Open(const std::string& path);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;

@@ -21,8 +21,8 @@ class LogParameter {
       : LogParameter(std::move(parameterName), std::string(value)) {}
   // Integers of callers widen to 64 bits, floats to double (one template each, so an int argument is
   // never ambiguous between the two).
-  template <std::integral T>
-  requires(!std::same_as<T, bool>) LogParameter(std::string parameterName, T value)
+  template <engine::IntegerValue T>
+  LogParameter(std::string parameterName, T value)
       : _parameterName(std::move(parameterName)),
         _longValue(static_cast<int64_t>(value)),
         _type(LogType::Long) {}

@@ -18,6 +18,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/PrefText.h"
 #include "engine/store/SqliteStore.h"
+// Test helpers of this folder.
 #include "engine/store/Listing.h"
 #include "engine/store/TempDir.h"
 
@@ -185,15 +186,18 @@ TEST_P(KeyValueStoreContract, IntsKeepTheirFull32BitRange) {
 
 TEST_P(KeyValueStoreContract, FloatsComeBackBitForBit) {
   using limits = std::numeric_limits<float>;
-  const float values[] = {0.1f,         -0.0f,          0.0f,          3.14159265f, limits::max(), limits::lowest(),
-                          limits::min(), limits::denorm_min(), limits::infinity(), -limits::infinity(),
-                          16777216.0f,  limits::quiet_NaN()};
+  const float values[] = {0.1f,          -0.0f,           0.0f,
+                          3.14159265f,   16777216.0f,     limits::max(),
+                          limits::lowest(), limits::min(), limits::denorm_min(),
+                          limits::infinity(), -limits::infinity(), limits::quiet_NaN()};
   for (size_t i = 0; i < std::size(values); ++i) {
     std::string key = "f" + std::to_string(i);
     store->SetFloat(key, values[i]);
     float back = store->GetFloat(key, 123.0f);
-    if (std::isnan(values[i])) EXPECT_TRUE(std::isnan(back)) << key;
-    else EXPECT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(values[i])) << key << " " << values[i];
+    if (std::isnan(values[i]))
+      EXPECT_TRUE(std::isnan(back)) << key;
+    else
+      EXPECT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(values[i])) << key << " = " << values[i];
   }
   std::vector<PrefEntry> entries = store->Entries();
   ASSERT_EQ(entries.size(), std::size(values));

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -238,11 +239,15 @@ const BadFile kBadFiles[] = {
      }},
     {"SomeoneElsesDatabase",
      [](const std::string& path) {
-       MakeDatabase(path, "CREATE TABLE scores(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO scores VALUES(1, 'a')");
+       MakeDatabase(path,
+                    "CREATE TABLE scores(id INTEGER PRIMARY KEY, name TEXT);"
+                    "INSERT INTO scores VALUES(1, 'a')");
      }},
     {"PrefsTableOfAnotherShape",
      [](const std::string& path) {
-       MakeDatabase(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES('coin', '5')");
+       MakeDatabase(path,
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT);"
+                    "INSERT INTO prefs VALUES('coin', '5')");
      }},
 };
 
@@ -320,6 +325,20 @@ TEST_F(SqliteStoreFile, APlaceWithNoStoreThrowsNamingThePath) {
   }
   EXPECT_FALSE(fs::exists(dir.File("missing-folder")));
   EXPECT_TRUE(AsideFiles(dir).empty());
+}
+
+TEST_F(SqliteStoreFile, AStoreAlreadyOpenIsNotOpenedTwice) {
+  auto first = SqliteStore::Open(path);
+  first->SetInt("coin", 1);
+  try {
+    SqliteStore::Open(path);  // waits out the lock timeout (2 s) first
+    ADD_FAILURE() << "opened a store that is in use";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(AsideFiles(dir).empty()) << "a store in use is not a bad file";
+  first->SetInt("coin", 2);
+  EXPECT_EQ(first->GetInt("coin"), 2);
 }
 
 // Places this user may not write to. A user who can write anywhere (root) skips these.
