@@ -62,11 +62,10 @@ const ObjectDef& ResolveIdRef(const std::string& text, const LoadContext& ctx, s
   return *it->second;
 }
 
-bool DefHasComponent(const ObjectDef& def, std::type_index type, bool* typeKnown) {
-  *typeKnown = ComponentRegistry::Global().Find(type) != nullptr;
-  for (auto& c : def.components)
-    if (c.type->type == type) return true;
-  return false;
+std::vector<std::unique_ptr<Component>> ProbeComponents(const ObjectDef& def) {
+  std::vector<std::unique_ptr<Component>> out;
+  for (auto& c : def.components) out.push_back(c.type->create());
+  return out;
 }
 
 GameObject* BuiltObject(const BuildContext& b, const std::string& id) {

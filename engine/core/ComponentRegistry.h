@@ -98,9 +98,14 @@ class ComponentRegistry {
  public:
   static ComponentRegistry& Global();
 
-  // Registering the same type again replaces its entry (registration functions may run twice).
+  // Registering a name again changes nothing: loaded data keeps pointing at the first entry, so
+  // registration functions may run any number of times.
   template <class T>
   ComponentTypeBuilder<T> Add(std::string name) {
+    if (auto it = _types.find(name); it != _types.end()) {
+      _scratch = ComponentType{};
+      return ComponentTypeBuilder<T>(_scratch);
+    }
     auto& t = _types[name];
     t = ComponentType{};
     t.name = name;
@@ -117,6 +122,7 @@ class ComponentRegistry {
  private:
   std::map<std::string, ComponentType, std::less<>> _types;
   std::map<std::type_index, std::string> _byType;
+  ComponentType _scratch;  // what a repeated registration fills in, and throws away
 };
 
 }  // namespace engine

@@ -102,8 +102,8 @@ struct FieldTraits<std::vector<T>> {
   }
 };
 
-// Whether the referenced object's data holds a component of `type` (false for unregistered types).
-bool DefHasComponent(const ObjectDef& def, std::type_index type, bool* typeKnown);
+// Fresh, unwired instances of the components an object's data lists: enough to ask what they are.
+std::vector<std::unique_ptr<Component>> ProbeComponents(const ObjectDef& def);
 GameObject* BuiltObject(const BuildContext& b, const std::string& id);
 
 // "#id" → the object; null → an empty reference (references are optional unless a component checks).
@@ -119,9 +119,9 @@ struct FieldTraits<Ref<T>> {
       return [id](const BuildContext& b) { return Ref<GameObject>(BuiltObject(b, id)); };
     } else {
       static_assert(std::is_base_of_v<Component, T>, "references name game objects or components");
-      bool known = false;
-      if (!DefHasComponent(def, typeid(T), &known) && known)
-        throw FieldError("object '" + id + "' has no component of the referenced type");
+      bool found = false;
+      for (auto& probe : ProbeComponents(def)) found = found || dynamic_cast<T*>(probe.get()) != nullptr;
+      if (!found) throw FieldError("object '" + id + "' has no component of the referenced type");
       return [id](const BuildContext& b) {
         GameObject* o = BuiltObject(b, id);
         return Ref<T>(o ? o->GetComponent<T>() : nullptr);

@@ -41,7 +41,10 @@ World::World(WorldOptions options)
 
 World::~World() {
   // Tear down as a scene unload would: every object gets its hooks, then nothing is left behind.
-  for (auto& root : _roots) DestroyHooks(*root);
+  // What the hooks destroy only queues, and roots they create join the walk, so it never loses its place.
+  ++_deferDepth;
+  for (size_t i = 0; i < _roots.size(); ++i) DestroyHooks(*_roots[i]);
+  _destroyQueue.clear();
   _routines->StopAll();
   _components.clear();
   _roots.clear();  // objects go before the systems their components are registered with
@@ -182,7 +185,9 @@ void World::DestroyNow(Component* component) {
 }
 
 void World::RunDestroyQueue() {
-  // OnDestroy may destroy more; keep going until the queue stays empty.
+  // OnDestroy may destroy more; keep going until the queue stays empty. Meanwhile a Destroy only
+  // queues, also outside a frame: run at once, it would delete objects whose hooks are still running.
+  ++_deferDepth;
   while (!_destroyQueue.empty()) {
     auto queue = std::move(_destroyQueue);
     _destroyQueue.clear();
@@ -201,6 +206,7 @@ void World::RunDestroyQueue() {
       }
     }
   }
+  --_deferDepth;
 }
 
 void World::LoadScene(const std::string& name) {

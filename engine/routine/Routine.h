@@ -96,6 +96,8 @@ struct WaitForEndOfFrame {  // resumes at the end of this frame, before deferred
   void await_resume() const noexcept {}
 };
 
+// g++ 12 destroys parts of a temporary holding a lambda twice when it sits inside a co_await
+// expression: name the wait first (`WaitUntil until{...}; co_await until;`).
 struct WaitUntil {  // checked once per frame after Update; resumes on the first frame it holds
   std::function<bool()> condition;
   bool await_ready() const { return condition(); }

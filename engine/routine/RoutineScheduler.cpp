@@ -14,7 +14,8 @@ struct RoutineScheduler::Task {
   Routine root;
   std::coroutine_handle<> resumeAt;  // the innermost suspended routine of the task
   WaitKind wait = WaitKind::None;
-  double until = 0;        // game or real seconds, by wait kind
+  double since = 0;        // game or real seconds when the wait began, by wait kind
+  float seconds = 0;       // the wait's length, compared at its own (float) precision
   int64_t sinceFrame = 0;  // frame in which the wait began: never resumed in that same frame
   std::function<bool()> condition;
   const Component* owner = nullptr;
@@ -72,8 +73,9 @@ void RoutineScheduler::Suspend(std::coroutine_handle<> at, WaitKind kind, double
   task->wait = kind;
   task->sinceFrame = tRunningClock->frameCount();
   task->condition = std::move(condition);
-  if (kind == WaitKind::GameTime) task->until = tRunningClock->timeAsDouble() + seconds;
-  if (kind == WaitKind::RealTime) task->until = tRunningClock->realtimeSinceStartup() + seconds;
+  task->seconds = static_cast<float>(seconds);
+  if (kind == WaitKind::GameTime) task->since = tRunningClock->timeAsDouble();
+  if (kind == WaitKind::RealTime) task->since = tRunningClock->realtimeSinceStartup();
 }
 
 void RoutineScheduler::Run(Task& task) {
@@ -110,8 +112,10 @@ bool RoutineScheduler::Ready(const Task& t) const {
   if (_clock.frameCount() <= t.sinceFrame && t.wait != WaitKind::EndOfFrame) return false;
   switch (t.wait) {
     case WaitKind::NextFrame: return true;
-    case WaitKind::GameTime: return _clock.timeAsDouble() >= t.until - 1e-9;
-    case WaitKind::RealTime: return _clock.realtimeSinceStartup() >= t.until - 1e-9;
+    // Elapsed time is rounded to float like the requested seconds: WaitForSeconds(0.1f) is a hair
+    // over 0.1 s, and must still end on the frame where six 1/60 s frames make 0.1 s.
+    case WaitKind::GameTime: return static_cast<float>(_clock.timeAsDouble() - t.since) >= t.seconds;
+    case WaitKind::RealTime: return static_cast<float>(_clock.realtimeSinceStartup() - t.since) >= t.seconds;
     case WaitKind::Until: return t.condition();
     default: return false;
   }

@@ -48,8 +48,11 @@ Routine NoteAtEachEndOfFrame() {
   }
 }
 Routine SetAfter(bool* done, float seconds, bool realTime) {
-  if (realTime) co_await WaitForSecondsRealtime{seconds};
-  else co_await WaitForSeconds{seconds};
+  if (realTime) {
+    co_await WaitForSecondsRealtime{seconds};
+  } else {
+    co_await WaitForSeconds{seconds};
+  }
   *done = true;
 }
 
@@ -82,15 +85,15 @@ TEST(FrameLoopTest, EveryStepOfAFrameRunsInTheDocumentedOrder) {
   world.Frame();
 
   EXPECT_THAT(journal.lines,
-              ElementsAre("SampleInput",                                 // 1. input
-                          "Doomed.FixedUpdate", "Actor.FixedUpdate",     // 2. a fixed step: components,
-                          "FixedStep",                                   //    then systems
-                          "Actor.Update",                                // 3. Doomed is already going
-                          "routine.NextFrame", "routine.WaitForSeconds", // 4. routines in start order,
-                          "LateUpdate",                                  //    then late systems
-                          "routine.WaitForEndOfFrame",                   // 5. end of frame, then
-                          "Doomed.OnDisable", "Doomed.OnDestroy",        //    deferred destruction
-                          "Render"));                                    // 6. render
+              ElementsAre("SampleInput",                                  // 1. input
+                          "Doomed.FixedUpdate", "Actor.FixedUpdate",      // 2. a fixed step: components,
+                          "FixedStep",                                    //    then systems
+                          "Doomed.Update", "Actor.Update",                // 3. Actor destroys Doomed
+                          "routine.NextFrame", "routine.WaitForSeconds",  // 4. routines in start order,
+                          "LateUpdate",                                   //    then late systems
+                          "routine.WaitForEndOfFrame",                    // 5. end of frame, then
+                          "Doomed.OnDisable", "Doomed.OnDestroy",         //    deferred destruction
+                          "Render"));                                     // 6. render
   world.RemoveSystem(&system);
   journal.Clear();
   world.Frame();
@@ -103,6 +106,7 @@ struct StepCase {
   float timeScale;
   int frames;
   int expectedSteps;
+  friend void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FixedStepTest : public ::testing::TestWithParam<StepCase> {};
@@ -115,7 +119,9 @@ TEST_P(FixedStepTest, StepsFollowTheAccumulatedGameTime) {
   world.AddSystem(&system);
   world.Frames(c.frames);
   EXPECT_EQ(system.steps, c.expectedSteps);
-  if (c.expectedSteps > 0) EXPECT_FLOAT_EQ(system.lastStep, 0.02f);
+  if (c.expectedSteps > 0) {
+    EXPECT_FLOAT_EQ(system.lastStep, 0.02f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

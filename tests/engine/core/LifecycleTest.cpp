@@ -61,7 +61,8 @@ TEST_F(LifecycleTest, AnInactiveObjectWaitsForActivationToAwakeAndGetsNoUpdate) 
 
   sleeper->SetActive(true);
   parent->SetActive(true);
-  EXPECT_THAT(journal.lines, ElementsAre("Sleeper.Awake", "Sleeper.OnEnable", "Child.Awake", "Child.OnEnable"));
+  EXPECT_THAT(journal.lines,
+              ElementsAre("Sleeper.Awake", "Sleeper.OnEnable", "Child.Awake", "Child.OnEnable"));
   EXPECT_THAT(FrameLines(), ElementsAre("Sleeper.Start", "Child.Start", "Sleeper.Update", "Child.Update"));
 }
 
@@ -109,18 +110,17 @@ TEST_F(LifecycleTest, ADisabledComponentGetsNoUpdateAndPairsItsEnableHooks) {
 
 TEST_F(LifecycleTest, AComponentAddedDuringUpdateStartsOnTheNextFrame) {
   GameObject* spawner = world.CreateGameObject("Spawner");
-  AddProbe(spawner, [&](Probe& p) {
-    p.onStart = [&](Probe&) { AddProbe(world.CreateGameObject("Spawned")); };
-  });
-  EXPECT_THAT(FrameLines(), ElementsAre("Spawner.Start", "Spawned.Awake", "Spawned.OnEnable", "Spawner.Update"));
+  AddProbe(spawner,
+           [&](Probe& p) { p.onStart = [&](Probe&) { AddProbe(world.CreateGameObject("Spawned")); }; });
+  EXPECT_THAT(FrameLines(),
+              ElementsAre("Spawner.Start", "Spawned.Awake", "Spawned.OnEnable", "Spawner.Update"));
   EXPECT_THAT(FrameLines(), ElementsAre("Spawned.Start", "Spawner.Update", "Spawned.Update"));
 }
 
 TEST_F(LifecycleTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
   LogCapture log;
-  AddProbe(world.CreateGameObject("Faulty"), [](Probe& p) {
-    p.onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
-  });
+  AddProbe(world.CreateGameObject("Faulty"),
+           [](Probe& p) { p.onUpdate = [](Probe&) { throw std::runtime_error("boom"); }; });
   AddProbe(world.CreateGameObject("After"));
   EXPECT_THAT(FrameLines(), ElementsAre("Faulty.Start", "After.Start", "Faulty.Update", "After.Update"));
   EXPECT_THAT(FrameLines(), ElementsAre("Faulty.Update", "After.Update"));

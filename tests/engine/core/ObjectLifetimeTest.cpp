@@ -68,15 +68,17 @@ TEST_F(ObjectLifetimeTest, DestroyInsideAFrameWaitsForTheEndOfThatFrame) {
   EXPECT_TRUE(seenDuringFrame) << "the object must still exist until the end of the frame";
   EXPECT_FALSE(aliveDuringFrame) << "but it already reads as being destroyed";
   EXPECT_EQ(doomedRef.get(), nullptr);
-  EXPECT_THAT(journal.Except("FixedUpdate"), ElementsAre("Doomed.Update", "Killer.Update", "destroy requested",
-                                         "Doomed.OnDisable", "Doomed.OnDestroy"));
+  EXPECT_THAT(journal.Except("FixedUpdate"),
+              ElementsAre("Doomed.Update", "Killer.Update", "destroy requested", "Doomed.OnDisable",
+                          "Doomed.OnDestroy"));
   world.Frame();
   EXPECT_EQ(journal.Count("Doomed.Update"), 1) << "a destroyed object gets no more updates";
 }
 
 TEST_F(ObjectLifetimeTest, AnObjectDestroyedEarlierInTheFrameGetsNoUpdateThatFrame) {
   Ref<GameObject> later;
-  AddProbe(world.CreateGameObject("Killer"), [&](Probe& p) { p.onUpdate = [&](Probe&) { world.Destroy(later.get()); }; });
+  AddProbe(world.CreateGameObject("Killer"),
+           [&](Probe& p) { p.onUpdate = [&](Probe&) { world.Destroy(later.get()); }; });
   later = world.CreateGameObject("Later");
   AddProbe(later.get());
   world.Frame();
@@ -136,7 +138,8 @@ TEST_F(ObjectLifetimeTest, DestroyingAComponentLeavesItsObjectAndSiblings) {
   EXPECT_FALSE(firstRef);
   EXPECT_EQ(box->components().size(), 1u);
   EXPECT_EQ(box->GetComponent<Probe>(), second);
-  EXPECT_THAT(journal.Except("FixedUpdate"), ElementsAre("Box.Update", "Box.Update", "Box.OnDisable", "Box.OnDestroy"));
+  EXPECT_THAT(journal.Except("FixedUpdate"),
+              ElementsAre("Box.Update", "Box.Update", "Box.OnDisable", "Box.OnDestroy"));
 }
 
 // Every way of asking twice must end in one OnDestroy per component and no crash.
@@ -144,6 +147,7 @@ struct TwiceCase {
   const char* name;
   bool inFrame;
   bool componentSecond;  // the second request names the component rather than the object
+  friend void PrintTo(const TwiceCase& c, std::ostream* os) { *os << c.name; }
 };
 // The second request goes through a handle, as game code holds them: outside a frame the first
 // request has already deleted the object, so the handle reads empty.
@@ -156,8 +160,10 @@ TEST_P(DestroyTwiceTest, IsHarmless) {
   Ref<GameObject> ref = box;
   auto destroyTwice = [&] {
     world.Destroy(ref.get());
-    if (GetParam().componentSecond) world.Destroy(probe.get());
-    else world.Destroy(ref.get());
+    if (GetParam().componentSecond)
+      world.Destroy(probe.get());
+    else
+      world.Destroy(ref.get());
   };
   if (GetParam().inFrame) {
     AddProbe(world.CreateGameObject("Killer"), [&](Probe& p) {
@@ -246,7 +252,16 @@ TEST(WorldTeardownTest, LeavesNoLiveObjectAndRunsEveryHookOnce) {
   EXPECT_EQ(World::Current(), &next);
 }
 
-TEST(WorldTeardownTest, HooksThatDestroyOrCreateObjectsDuringTeardown) {
+// Hooks run by the teardown itself may still destroy or create objects; none may be lost or visited twice.
+struct TeardownCase {
+  const char* name;
+  bool destroysOther, createsOne;
+  friend void PrintTo(const TeardownCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TeardownHookTest : public ::testing::TestWithParam<TeardownCase> {};
+
+TEST_P(TeardownHookTest, LeavesNothingBehind) {
   ProbeJournal journal;
   Ref<GameObject> other, created;
   {
@@ -256,15 +271,25 @@ TEST(WorldTeardownTest, HooksThatDestroyOrCreateObjectsDuringTeardown) {
     AddProbe(other.get());
     AddProbe(first, [&](Probe& p) {
       p.onDestroy = [&](Probe&) {
-        world.Destroy(other.get());
-        created = world.CreateGameObject("Created");
+        if (GetParam().destroysOther) world.Destroy(other.get());
+        if (GetParam().createsOne) {
+          created = world.CreateGameObject("Created");
+          AddProbe(created.get());
+        }
       };
     });
   }
   EXPECT_FALSE(other);
   EXPECT_FALSE(created);
   EXPECT_EQ(journal.Count("Other.OnDestroy"), 1);
+  EXPECT_EQ(journal.Count("Created.OnDestroy"), GetParam().createsOne ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TeardownHookTest,
+                         ::testing::Values(TeardownCase{"DestroysAnotherRoot", true, false},
+                                           TeardownCase{"CreatesARoot", false, true},
+                                           TeardownCase{"DestroysOneAndCreatesOne", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::test

@@ -52,7 +52,9 @@ class ProbeJournal {
   ProbeJournal(const ProbeJournal&) = delete;
   ProbeJournal& operator=(const ProbeJournal&) = delete;
 
-  int Count(std::string_view line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+  int Count(std::string_view line) const {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
   // The lines containing `part`, in order.
   std::vector<std::string> With(std::string_view part) const {
     std::vector<std::string> out;

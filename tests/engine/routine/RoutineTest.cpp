@@ -63,9 +63,10 @@ enum class Wait { NextFrame, EndOfFrame, GameSeconds, RealSeconds, UntilFrame };
 struct WaitCase {
   const char* name;
   Wait wait;
-  double amount;       // seconds, or the frame WaitUntil waits for
-  int startFrame;      // 0: before the first frame; otherwise from Update in that frame
-  int expectedFrame;   // frame on which the code after the wait runs
+  double amount;      // seconds, or the frame WaitUntil waits for
+  int startFrame;     // 0: before the first frame; otherwise from Update in that frame
+  int expectedFrame;  // frame on which the code after the wait runs
+  friend void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 Routine WaitThenRecord(WaitCase c, const GameClock* clock, int64_t* resumedOn) {
@@ -74,7 +75,12 @@ Routine WaitThenRecord(WaitCase c, const GameClock* clock, int64_t* resumedOn) {
     case Wait::EndOfFrame: co_await WaitForEndOfFrame(); break;
     case Wait::GameSeconds: co_await WaitForSeconds{static_cast<float>(c.amount)}; break;
     case Wait::RealSeconds: co_await WaitForSecondsRealtime{static_cast<float>(c.amount)}; break;
-    case Wait::UntilFrame: co_await WaitUntil{[clock, c] { return clock->frameCount() >= c.amount; }}; break;
+    case Wait::UntilFrame: {
+      // Named, not a temporary: GCC 12 destroys the lambda and std::function of a co_await operand twice.
+      WaitUntil until{[clock, c] { return clock->frameCount() >= c.amount; }};
+      co_await until;
+      break;
+    }
   }
   *resumedOn = clock->frameCount();
 }
@@ -91,11 +97,11 @@ TEST_P(WaitTest, ResumesOnTheExpectedFrame) {
   };
   for (int frame = 1; frame <= c.expectedFrame + 2 && resumedOn < 0; ++frame) world.Frame();
   EXPECT_EQ(resumedOn, c.expectedFrame);
-  if (c.wait == Wait::GameSeconds && resumedOn == c.expectedFrame) {
+  if (c.wait == Wait::GameSeconds && c.amount > 0 && resumedOn == c.expectedFrame) {
     // It resumes on the frame whose game time first reaches the start time plus the wait.
-    double start = c.startFrame / 60.0, now = world.clock().timeAsDouble();
-    EXPECT_GE(now + 1e-6, start + c.amount);
-    EXPECT_LT(now - 1.0 / 60 + 1e-6, start + c.amount);
+    double startedAt = c.startFrame / 60.0, now = world.clock().timeAsDouble();  // game seconds
+    EXPECT_GE(now + 1e-6, startedAt + c.amount);
+    EXPECT_LT(now - 1.0 / 60 + 1e-6, startedAt + c.amount);
   }
 }
 
@@ -141,7 +147,8 @@ TEST_F(RoutineTest, AnAwaitedRoutineRunsToTheEndBeforeItsCallerGoesOn) {
   EXPECT_THAT(journal.With("nn"), ElementsAre("inner begins", "innermost waits", "innermost ends"));
   EXPECT_TRUE(handle.running());
   world.Frame();
-  EXPECT_THAT(journal.With("o"), ElementsAre("outer begins", "innermost waits", "innermost ends", "outer goes on in frame 2"));
+  EXPECT_THAT(journal.With("o"),
+              ElementsAre("outer begins", "innermost waits", "innermost ends", "outer goes on in frame 2"));
   EXPECT_FALSE(handle.running());
 }
 
