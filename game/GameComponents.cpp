@@ -7,6 +7,7 @@
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UI_InGame.h"
 
 void RegisterGameComponents() {
   auto& registry = engine::ComponentRegistry::Global();
@@ -16,4 +17,5 @@ void RegisterGameComponents() {
   LevelLoader::Register(registry);
   GameController::Register(registry);
   UIController::Register(registry);
+  UI_InGame::Register(registry);
 }
