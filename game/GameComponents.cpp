@@ -1,21 +1,48 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
+#include "game/rope/DragRope.h"
+#include "game/rope/GraphicRaycastCustom.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UI_InGame.h"
 
+void RegisterGameLayers() {
+  engine::Layers::SetName(8, "Rope");     // rope nodes and outline
+  engine::Layers::SetName(9, "Obj");      // level objects a stroke may not cross
+  engine::Layers::SetName(10, "Target");  // gems the loop must gather
+  engine::Layers::SetName(11, "Trash");   // what must stay outside
+}
+
 void RegisterGameComponents() {
+  RegisterGameLayers();
   auto& registry = engine::ComponentRegistry::Global();
+  engine::RegisterPhysicsComponents(registry);
+  engine::Camera::Register(registry);
+  engine::LineRenderer::Register(registry);
+  engine::ShapeRenderer::Register(registry);
+  engine::RectTransform::Register(registry);
+  engine::EventSystem::Register(registry);
   engine::Button::Register(registry);
+  engine::Slider::Register(registry);
   engine::Text::Register(registry);
   MsgBus::Register(registry);
   LevelLoader::Register(registry);
   GameController::Register(registry);
   UIController::Register(registry);
   UI_InGame::Register(registry);
+  DragRope::Register(registry);
+  GraphicRaycastCustom::Register(registry);
 }

@@ -3,3 +3,5 @@
 #pragma once
 
 void RegisterGameComponents();
+// Names the game's physics and drawing layers (part of RegisterGameComponents).
+void RegisterGameLayers();

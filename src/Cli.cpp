@@ -4,6 +4,8 @@
 #include <SDL2/SDL_stdinc.h>
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +21,13 @@
 #include "engine/services/AttributionService.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/core/Application.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/ui/Button.h"
 #include "game/GameComponents.h"
+#include "game/rope/DragRope.h"
+#include "src/GameSession.h"
 
 namespace lasso {
 namespace {
@@ -28,8 +35,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage = R"(usage:
-  lasso [options]                      play in a window
+  lasso [--size WxH]                   play in a window (540x960 by default)
   lasso --headless [--frames N]        run the game scene without window or sound (frames of 1/60 s)
+  lasso simulate --level N --stroke "x,y;x,y;..." [--frames N] [--json]
+                                       play one stroke (world coordinates, one point a frame, then the
+                                       finger lifts) and N more frames (default 120); print what happened
+  lasso screenshot --level N --out FILE.png [--size WxH] [--frames N] [--stroke "..."]
+                                       the same, drawn offscreen, saved as a PNG after N frames (default 60)
   lasso prefs list                     print every stored key: key<TAB>type<TAB>value, sorted by key
                                        (the core progress keys show their default 0 while unset)
   lasso prefs reset                    erase all stored progress
@@ -44,7 +56,12 @@ options:
 struct Options {
   std::vector<std::string> command;  // words that are not options: "prefs", "list"
   bool headless = false;
-  int frames = 600;
+  std::optional<int> frames;
+  std::optional<int> level;
+  std::optional<std::string> out;
+  std::optional<std::string> stroke;
+  int width = 540, height = 960;
+  bool json = false;
   std::optional<std::string> dataDir;
   bool log = false;
   uint32_t seed = 0;
@@ -76,6 +93,17 @@ Options Parse(int argc, char** argv) {
     };
     if (a == "--headless") o.headless = true;
     else if (a == "--frames") o.frames = ParseNumber<int>(a, value(), 0);
+    else if (a == "--level") o.level = ParseNumber<int>(a, value(), 0);
+    else if (a == "--out") o.out = value();
+    else if (a == "--stroke") o.stroke = value();
+    else if (a == "--json") o.json = true;
+    else if (a == "--size") {
+      const std::string& v = value();
+      size_t x = v.find('x');
+      if (x == std::string::npos) throw UsageError{"--size expects WxH, got '" + v + "'"};
+      o.width = ParseNumber<int>("--size width", v.substr(0, x), 64);
+      o.height = ParseNumber<int>("--size height", v.substr(x + 1), 64);
+    }
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--log") o.log = true;
     else if (a == "--seed") o.seed = ParseNumber<uint32_t>(a, value(), 0);
@@ -129,48 +157,135 @@ int PrefsCommand(const Options& o) {
   return 0;
 }
 
-engine::Button* FindButton(const engine::World& world, const std::string& objectName) {
-  std::vector<engine::GameObject*> stack;
-  for (auto& r : world.roots()) stack.push_back(r.get());
-  while (!stack.empty()) {
-    engine::GameObject* o = stack.back();
-    stack.pop_back();
-    if (o->name == objectName)
-      if (auto* b = o->GetComponent<engine::Button>()) return b;
-    for (auto& c : o->children()) stack.push_back(c.get());
+// The player's progress store and analytics for a real run; released in reverse order.
+class PlayerServices {
+ public:
+  explicit PlayerServices(const Options& o)
+      : _progress(ProgressDir(o)),
+        _store(engine::SqliteStore::Open((_progress / "progress.db").string())),
+        _analytics(_progress / "analytics.jsonl"),
+        _attribution(_analytics) {
+    engine::Prefs::Use(_store.get());
+    engine::AnalyticsService::Use(&_analytics);
+    engine::AttributionService::Use(&_attribution);
   }
-  return nullptr;
-}
+  ~PlayerServices() {
+    engine::AnalyticsService::Use(nullptr);
+    engine::AttributionService::Use(nullptr);
+    engine::Prefs::Use(nullptr);
+  }
+
+ private:
+  fs::path _progress;
+  std::unique_ptr<engine::SqliteStore> _store;
+  engine::LocalAnalyticsSink _analytics;
+  engine::LocalAttribution _attribution;
+};
 
 int Headless(const Options& o) {
-  fs::path progress = ProgressDir(o);
-  auto store = engine::SqliteStore::Open((progress / "progress.db").string());
-  engine::Prefs::Use(store.get());
-  engine::LocalAnalyticsSink analytics(progress / "analytics.jsonl");
-  engine::LocalAttribution attribution(analytics);
-  engine::AnalyticsService::Use(&analytics);
-  engine::AttributionService::Use(&attribution);
+  PlayerServices services(o);
+  GameSession session({GameDataDir(), o.seed, Display::None, o.width, o.height, false});
+  if (!session.PressStart()) {
+    std::fprintf(stderr, "lasso: the GamePlay scene has no StartButton\n");
+    return 1;
+  }
+  int frames = o.frames.value_or(600);
+  session.world().Frames(std::max(0, frames - 1));  // the first frame ran when the scene loaded
+  std::printf("headless: %d frames, %.2f s of game time; Level %d, coin %d\n", frames, session.world().clock().time(),
+              engine::Prefs::GetInt("Level", 0), engine::Prefs::GetInt("coin", 0));
+  return 0;
+}
 
-  int status = 0;
-  {
-    engine::World world(engine::WorldOptions{GameDataDir(), nullptr, o.seed});
-    world.LoadScene("GamePlay");
-    if (o.frames > 0) world.Frame();  // components start and subscribe
-    engine::Button* start = FindButton(world, "StartButton");
-    if (!start) {
-      std::fprintf(stderr, "lasso: the GamePlay scene has no StartButton\n");
-      status = 1;
-    } else {
-      start->Click();  // as the player's first tap would
-      world.Frames(std::max(0, o.frames - 1));
-      std::printf("headless: %d frames, %.2f s of game time; Level %d, coin %d\n", o.frames,
-                  world.clock().time(), engine::Prefs::GetInt("Level", 0), engine::Prefs::GetInt("coin", 0));
+int Window(const Options& o) {
+  PlayerServices services(o);
+  std::unique_ptr<GameSession> session;
+  try {
+    session = std::make_unique<GameSession>(SessionOptions{GameDataDir(), o.seed, Display::Window, o.width, o.height, true});
+  } catch (const engine::DataError&) {
+    throw;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lasso: no display to open the game window on (%s); try 'lasso --headless'\n", e.what());
+    return 1;
+  }
+  engine::Application::ResetQuit();
+  while (!engine::Application::quitRequested()) {
+    auto begin = std::chrono::steady_clock::now();
+    session->world().Frame();
+    // Without vertical sync, hold the frame rate the game asked for.
+    int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
+    auto budget = std::chrono::microseconds(1000000 / fps);
+    auto spent = std::chrono::steady_clock::now() - begin;
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  }
+  return 0;
+}
+
+// A tool run: throwaway progress (the player's is never touched) at the chosen level.
+struct ToolRun {
+  explicit ToolRun(const Options& o, Display display) : prefs(store) {
+    if (!o.level) throw UsageError{"this command needs --level N"};
+    store.SetInt("Level", *o.level);
+    session = std::make_unique<GameSession>(SessionOptions{GameDataDir(), o.seed, display, o.width, o.height, false});
+    if (!session->PressStart()) throw std::runtime_error("the GamePlay scene has no StartButton");
+    if (o.stroke) {
+      try {
+        stroke = ParseStroke(*o.stroke);
+      } catch (const std::invalid_argument& e) {
+        throw UsageError{std::string("--stroke: ") + e.what()};
+      }
+      session->ScriptStroke(stroke);
     }
   }
-  engine::AnalyticsService::Use(nullptr);
-  engine::AttributionService::Use(nullptr);
-  engine::Prefs::Use(nullptr);
-  return status;
+  // Frames for the stroke (one a point, the release, the hand-over) and then `after` more.
+  void Play(int after) { session->world().Frames(static_cast<int>(stroke.size()) + 2 + after); }
+
+  engine::MemoryStore store;
+  engine::ScopedPrefs prefs;
+  std::unique_ptr<GameSession> session;
+  std::vector<engine::Vec2> stroke;
+};
+
+int CountNodes(const DragRope& rope, std::string_view name) {
+  int n = 0;
+  if (rope.currentLine)
+    for (auto& child : rope.currentLine->children()) n += child->name == name && !child->IsDestroying();
+  return n;
+}
+
+int Simulate(const Options& o) {
+  if (!o.stroke) throw UsageError{"simulate needs --stroke \"x,y;x,y;...\""};
+  engine::LogCapture log;
+  ToolRun run(o, Display::None);
+  run.Play(o.frames.value_or(120));
+  DragRope* rope = DragRope::_.get();
+  if (!rope) throw std::runtime_error("the GamePlay scene has no DragRope");
+  nlohmann::json report = {
+      {"level", *o.level},
+      {"strokePoints", run.stroke.size()},
+      {"frames", run.session->world().clock().frameCount()},
+      {"time", run.session->world().clock().time()},
+      {"pointsInLine", rope->listPoint.size()},
+      {"chainEntries", rope->listTransform.size()},
+      {"strokeNodes", CountNodes(*rope, "point")},
+      {"closingNodes", CountNodes(*rope, "point-end")},
+      {"joints", rope->points.size()},
+      {"drawUp", log.Count("<color=yellow>Draw UP</color>") > 0},
+  };
+  if (o.json) {
+    std::printf("%s\n", report.dump().c_str());
+  } else {
+    for (auto& [key, value] : report.items()) std::printf("%-14s %s\n", key.c_str(), value.dump().c_str());
+  }
+  return 0;
+}
+
+int Screenshot(const Options& o) {
+  if (!o.out) throw UsageError{"screenshot needs --out FILE.png"};
+  ToolRun run(o, Display::Picture);
+  run.Play(o.frames.value_or(60));
+  engine::RenderSystem::Of(run.session->world()).Screenshot(*o.out);
+  std::printf("saved %s (%dx%d)\n", o.out->c_str(), o.width, o.height);
+  return 0;
 }
 
 }  // namespace
@@ -190,11 +305,12 @@ int RunCli(int argc, char** argv) {
     RegisterGameComponents();
     if (!o.command.empty()) {
       if (o.command[0] == "prefs") return PrefsCommand(o);
+      if (o.command[0] == "simulate" && o.command.size() == 1) return Simulate(o);
+      if (o.command[0] == "screenshot" && o.command.size() == 1) return Screenshot(o);
       throw UsageError{"unknown command '" + o.command[0] + "' (see lasso --help)"};
     }
     if (o.headless) return Headless(o);
-    std::fprintf(stderr, "lasso: this build has no game window yet; run 'lasso --headless' to play the game scene without one\n");
-    return 1;
+    return Window(o);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "lasso: %s\n", e.message.c_str());
     return 2;

@@ -10,9 +10,11 @@
 
 namespace engine {
 
+class Collider2D;
 class GameObject;
 class Transform;
 class World;
+struct Collision2D;
 
 class Component : public Object {
  public:
@@ -40,9 +42,17 @@ class Component : public Object {
   virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Physics messages (engine/physics/PhysicsWorld.h): after the fixed step that began or ended a
+  // contact, and trigger-stay after every step while a trigger overlaps.
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
 
  private:
   friend class GameObject;
+  friend class PhysicsWorld;
   friend class World;
   GameObject* _gameObject = nullptr;
   bool _enabled = true;

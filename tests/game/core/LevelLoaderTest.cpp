@@ -70,7 +70,7 @@ TEST_F(LevelFlow, FreshInstallMarksTheFirstRunAndPlacesTheFirstLevel) {
   EXPECT_EQ(Prefs::GetInt("LastLevel", 7), -1);
   LevelLoader::_->SetupLevel();
   ASSERT_TRUE(LevelLoader::_->levelObj);
-  EXPECT_EQ(LevelLoader::_->levelObj->name, "Level01");
+  EXPECT_EQ(LevelLoader::_->levelObj->name, "Sandbox");
   EXPECT_EQ(LevelLoader::_->CoutdownTime, 30);
   EXPECT_EQ(LevelLoader::_->levelLabel->text, "Level 1");
 }

@@ -1,0 +1,54 @@
+// The World's input, sampled once at the start of every frame from a pluggable source: the
+// primary pointer (pressed / released this frame, held, screen position) and keys.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace engine {
+
+// Press and release are both seen even when they fall in one frame.
+//   auto& input = InputSystem::Of(world());
+//   if (input.GetMouseButtonDown(0)) Begin(Camera::main()->ScreenToWorldPoint(input.mousePosition()));
+class InputSystem : public WorldSystem {
+ public:
+  explicit InputSystem(World& world);
+  static InputSystem& Of(World& world) { return world.System<InputSystem>(); }
+
+  // The default source is an empty script: nothing is ever pressed.
+  void SetSource(std::unique_ptr<InputSource> source);
+  InputSource& source() const { return *_source; }
+  // The scripted source, installed first when another kind is in use.
+  ScriptedInput& Scripted();
+
+  // Button 0 is the primary pointer; other buttons are never down.
+  bool GetMouseButtonDown(int button) const { return button == 0 && _pressed; }
+  bool GetMouseButtonUp(int button) const { return button == 0 && _released; }
+  bool GetMouseButton(int button) const { return button == 0 && _frame.pointerHeld; }
+  Vec2 mousePosition() const { return _frame.pointerPosition; }  // screen pixels, origin bottom left
+
+  bool GetKeyDown(Key key) const { return Bit(_frame.keysPressed, key); }
+  bool GetKeyUp(Key key) const { return Bit(_frame.keysReleased, key); }
+  bool GetKey(Key key) const { return Bit(_frame.keysHeld, key); }
+
+  // The source reported a quit this frame (also passed on to Application::Quit).
+  bool quitRequested() const { return _frame.quit; }
+
+  void SampleInput() override;
+
+ private:
+  static bool Bit(const std::bitset<kKeyCount>& bits, Key key) {
+    size_t i = static_cast<size_t>(key);
+    return i < kKeyCount && bits[i];
+  }
+
+  World& _world;
+  std::unique_ptr<InputSource> _source;
+  InputFrame _frame;
+  bool _pressed = false, _released = false;
+};
+
+}  // namespace engine

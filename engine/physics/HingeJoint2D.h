@@ -1,0 +1,83 @@
+// A hinge: pins this object's Rigidbody2D (at `anchor`, in its local space) to the connected body
+// (at `connectedAnchor`, in that body's local space), or to a fixed world point (`connectedAnchor`
+// in world space) when there is none. In Box2D the connected body is bodyA and this object's body
+// bodyB, so jointAngle = own rotation − connected rotation − referenceAngle, and the limits bound
+// that angle (degrees). With autoConfigureConnectedAnchor on, making the joint for a (new)
+// connected body sets connectedAnchor to where `anchor` is now, in the connected body's frame:
+// the joint starts relaxed. Box2D anchors are fixed, so SetConnectedAnchor rebuilds the joint
+// from its stored definition (same referenceAngle).
+#pragma once
+
+#include <cstdint>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Object.h"
+#include "engine/core/Vec2.h"
+#include "engine/physics/JointAngleLimits2D.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+class HingeJoint2D : public Component {
+ public:
+  ~HingeJoint2D() override;
+
+  Rigidbody2D* connectedBody() const { return _connectedBody.get(); }
+  void SetConnectedBody(Rigidbody2D* body);  // remakes the joint (and configures it, when on)
+  Vec2 anchor() const { return _anchor; }
+  void SetAnchor(Vec2 anchor);
+  Vec2 connectedAnchor() const { return _connectedAnchor; }
+  // An explicit connected anchor ends automatic configuration.
+  void SetConnectedAnchor(Vec2 anchor);
+  bool autoConfigureConnectedAnchor() const { return _autoConfigureConnectedAnchor; }
+  void SetAutoConfigureConnectedAnchor(bool on);
+  bool useLimits() const { return _useLimits; }
+  void SetUseLimits(bool on);
+  JointAngleLimits2D limits() const { return _limits; }
+  void SetLimits(JointAngleLimits2D limits);  // a reversed range is put in order
+
+  float referenceAngle() const;  // degrees: own rotation − connected rotation when configured
+  float jointAngle() const;  // degrees; 0 without a Box2D joint
+  Rigidbody2D* attachedRigidbody() const;
+  b2RevoluteJoint* joint() const { return _joint; }  // null while not simulated
+
+  static void Register(ComponentRegistry& registry);
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsWorld;
+
+  // Makes the Box2D joint when both bodies are simulated; otherwise waits for them.
+  void Build();
+  void DestroyJoint();
+  void Rebuild();    // from the stored definition
+  void Lost();       // Box2D destroyed the joint with one of its bodies
+  void Warn(const char* message);
+
+  Ref<Rigidbody2D> _connectedBody;
+  bool _hasConnectedBody = false;  // a connected body was given (and may since have been destroyed)
+  Vec2 _anchor;
+  Vec2 _connectedAnchor;
+  bool _autoConfigureConnectedAnchor = true;
+  bool _useLimits = false;
+  JointAngleLimits2D _limits;
+
+  PhysicsWorld* _physics = nullptr;
+  uint32_t _id = 0;
+  b2RevoluteJoint* _joint = nullptr;
+  b2RevoluteJointDef _def;
+  bool _configurePending = true;  // next build captures referenceAngle (and the auto anchor)
+  bool _pending = false;
+  bool _warned = false;
+};
+
+}  // namespace engine

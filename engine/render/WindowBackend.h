@@ -1,0 +1,30 @@
+// Frames shown in a resizable desktop (or phone) window through an SDL renderer: hardware
+// accelerated with vertical sync when the platform offers it, SDL's software renderer otherwise.
+#pragma once
+
+#include <string>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class WindowBackend : public RenderBackend {
+ public:
+  // Opens the window; throws std::runtime_error when there is no display. SDL's invisible drivers
+  // ("offscreen", "dummy") count as a display only when SDL_VIDEODRIVER names them.
+  explicit WindowBackend(const std::string& title = "Lasso", int width = 540, int height = 960);
+  ~WindowBackend() override;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  Vec2 size() const override;  // drawable pixels (more than the window's size on high-density screens)
+  SDL_Renderer* renderer() const override { return _renderer; }
+  void Present() override { SDL_RenderPresent(_renderer); }
+  SDL_Window* window() const { return _window; }
+
+ private:
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+};
+
+}  // namespace engine

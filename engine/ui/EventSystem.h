@@ -1,0 +1,50 @@
+// The UI hit test: which UI elements lie under a screen point, topmost first, so the game can ask
+// whether the pointer is over the UI.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Vec2.h"
+
+namespace engine {
+
+class GameObject;
+class RectTransform;
+class World;
+
+struct RaycastResult {
+  GameObject* gameObject = nullptr;
+  RectTransform* rectTransform = nullptr;
+  int depth = 0;  // drawing order; higher lies on top
+};
+
+// A UI element is an object on the layer named "UI", active in its hierarchy, with an enabled
+// RectTransform whose raycastTarget is set. Elements stack in drawing order: canvases by
+// sortingOrder (ties in scene order), inside a canvas parents before children and earlier siblings
+// before later ones; the last drawn is topmost. The EventSystem component marks a scene's event
+// system so data can refer to it; the hit test itself is static.
+class EventSystem : public Component {
+ public:
+  // The first active event system of the current World, or null.
+  static EventSystem* current();
+
+  // Every UI element under `screenPosition` (pixels, origin bottom left), topmost first, in the
+  // current World (none without one).
+  static std::vector<RaycastResult> RaycastAll(Vec2 screenPosition);
+  static std::vector<RaycastResult> RaycastAll(World& world, Vec2 screenPosition);
+
+  static void Register(ComponentRegistry& registry) { registry.Add<EventSystem>("EventSystem"); }
+
+ protected:
+  // Clicks: a button is clicked when the pointer is pressed and released over it (its topmost
+  // element under the pointer at both moments).
+  void Update() override;
+
+ private:
+  Ref<GameObject> _pressed;  // the element under the pointer when it went down
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "src/GameSession.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/WindowBackend.h"
+#include "engine/ui/Button.h"
+
+namespace lasso {
+
+GameSession::GameSession(const SessionOptions& options) {
+  engine::WorldOptions w;
+  w.dataDir = options.gameData;
+  w.seed = options.seed;
+  if (options.realTime) w.clock = std::make_unique<engine::RealClock>();
+  _world = std::make_unique<engine::World>(std::move(w));
+  auto& render = engine::RenderSystem::Of(*_world);
+  switch (options.display) {
+    case Display::None:
+      render.SetBackend(std::make_unique<engine::NullBackend>(engine::Vec2(options.width, options.height)));
+      break;
+    case Display::Picture:
+      render.SetBackend(std::make_unique<engine::OffscreenBackend>(options.width, options.height));
+      break;
+    case Display::Window:
+      render.SetBackend(std::make_unique<engine::WindowBackend>("Lasso", options.width, options.height));
+      engine::InputSystem::Of(*_world).SetSource(std::make_unique<engine::SdlInputSource>());
+      break;
+  }
+  _world->LoadScene("GamePlay");
+  _world->Frame();
+}
+
+bool GameSession::PressStart() {
+  std::vector<engine::GameObject*> stack;
+  for (auto& r : _world->roots()) stack.push_back(r.get());
+  while (!stack.empty()) {
+    engine::GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->name == "StartButton")
+      if (auto* b = o->GetComponent<engine::Button>()) return b->Click();
+    for (auto& c : o->children()) stack.push_back(c.get());
+  }
+  return false;
+}
+
+void GameSession::ScriptStroke(const std::vector<engine::Vec2>& worldPoints) {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) throw std::runtime_error("the GamePlay scene has no camera to aim a stroke with");
+  engine::InputSystem::Of(*_world).Scripted().StrokeWorld(*camera, worldPoints);
+}
+
+std::vector<engine::Vec2> ParseStroke(const std::string& text) {
+  std::vector<engine::Vec2> out;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find(';', pos);
+    std::string part = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (!part.empty()) {
+      size_t comma = part.find(',');
+      float x = 0, y = 0;
+      auto parse = [](const std::string& s, float& v) {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        return ec == std::errc() && p == s.data() + s.size();
+      };
+      if (comma == std::string::npos || !parse(part.substr(0, comma), x) || !parse(part.substr(comma + 1), y))
+        throw std::invalid_argument("bad stroke point '" + part + "' (expected x,y)");
+      out.push_back({x, y});
+    }
+    if (end == std::string::npos) break;
+    pos = end + 1;
+  }
+  if (out.empty()) throw std::invalid_argument("the stroke has no points");
+  return out;
+}
+
+}  // namespace lasso

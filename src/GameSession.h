@@ -1,0 +1,43 @@
+// One running game scene as the program's commands use it: a World over the GamePlay scene with
+// a chosen display (none, a picture, a window) and input (scripted or the real pointer).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace lasso {
+
+enum class Display { None, Picture, Window };
+
+struct SessionOptions {
+  std::filesystem::path gameData;
+  uint32_t seed = 0;
+  Display display = Display::None;
+  int width = 540, height = 960;  // screen pixels
+  bool realTime = false;           // frames paced by the wall clock instead of 1/60 s steps
+};
+
+class GameSession {
+ public:
+  // Loads "GamePlay" and runs its first frame, so every component has started. Throws DataError
+  // on bad data and std::runtime_error when the display cannot be had.
+  explicit GameSession(const SessionOptions& options);
+
+  engine::World& world() { return *_world; }
+  // Presses the home screen's start button, as the player's first tap does; false if there is none.
+  bool PressStart();
+  // Scripts a stroke in world coordinates: one point per frame, then the finger lifts.
+  void ScriptStroke(const std::vector<engine::Vec2>& worldPoints);
+
+ private:
+  std::unique_ptr<engine::World> _world;
+};
+
+// "x,y;x,y;…" → points; throws std::invalid_argument naming the bad part.
+std::vector<engine::Vec2> ParseStroke(const std::string& text);
+
+}  // namespace lasso
