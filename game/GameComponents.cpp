@@ -24,6 +24,7 @@ void RegisterGameLayers() {
   engine::Layers::SetName(9, "Obj");      // level objects a stroke may not cross
   engine::Layers::SetName(10, "Target");  // gems the loop must gather
   engine::Layers::SetName(11, "Trash");   // what must stay outside
+  engine::Layers::SetName(12, "RopeOutline");  // the live rope's outline: it follows the nodes, never pushes them
 }
 
 void RegisterGameComponents() {

@@ -31,6 +31,7 @@ struct Vec2 {
   static constexpr float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
   // Rotates counter-clockwise by `degrees`.
   Vec2 Rotated(float degrees) const {
+    if (degrees == 0) return *this;  // the common case of unrotated parents, without sin/cos
     float r = degrees * 3.14159265358979f / 180.0f, c = std::cos(r), s = std::sin(r);
     return {x * c - y * s, x * s + y * c};
   }

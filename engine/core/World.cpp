@@ -18,14 +18,9 @@ void Collect(GameObject& o, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void CallGuarded(World& world, const char* what, Component* c, const std::function<void()>& fn) {
-  (void)world;
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    std::string name = c && c->gameObject() ? c->gameObject()->name : "?";
-    Log::Error(std::string(what) + " of '" + name + "' failed: " + e.what());
-  }
+void ReportHookFailure(const char* what, Component* c, const std::exception& e) {
+  std::string name = c && c->gameObject() ? c->gameObject()->name : "?";
+  Log::Error(std::string(what) + " of '" + name + "' failed: " + e.what());
 }
 
 World::World() : World(WorldOptions{}) {}

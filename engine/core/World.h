@@ -131,8 +131,18 @@ class World {
   int _deferDepth = 0;  // > 0 while instantiating: Destroy waits for the copy to be complete
 };
 
+// Reports a hook's failure in the log (the frame loop's own boundary).
+void ReportHookFailure(const char* what, Component* c, const std::exception& e);
+
 // Runs a component hook, reporting a failure in the log instead of ending the frame (the
 // frame loop's own boundary: callers of game operations still see their failures).
-void CallGuarded(World& world, const char* what, Component* c, const std::function<void()>& fn);
+template <class Fn>
+void CallGuarded(World&, const char* what, Component* c, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    ReportHookFailure(what, c, e);
+  }
+}
 
 }  // namespace engine

@@ -257,14 +257,16 @@ bool Collider2D::SameShapes(const std::vector<std::unique_ptr<b2Shape>>& shapes)
     if (a.GetType() != b.GetType() || a.m_radius != b.m_radius) return false;
     switch (a.GetType()) {
       case b2Shape::e_circle:
-        if (static_cast<const b2CircleShape&>(a).m_p != static_cast<const b2CircleShape&>(b).m_p) return false;
+        if (static_cast<const b2CircleShape&>(a).m_p != static_cast<const b2CircleShape&>(b).m_p)
+          return false;
         break;
       case b2Shape::e_polygon: {
         auto& pa = static_cast<const b2PolygonShape&>(a);
         auto& pb = static_cast<const b2PolygonShape&>(b);
         if (pa.m_count != pb.m_count) return false;
         for (int k = 0; k < pa.m_count; ++k)
-          if (std::find(pb.m_vertices, pb.m_vertices + pb.m_count, pa.m_vertices[k]) == pb.m_vertices + pb.m_count)
+          if (std::find(pb.m_vertices, pb.m_vertices + pb.m_count, pa.m_vertices[k]) ==
+              pb.m_vertices + pb.m_count)
             return false;
         break;
       }
@@ -276,8 +278,7 @@ bool Collider2D::SameShapes(const std::vector<std::unique_ptr<b2Shape>>& shapes)
         if (!same && !reversed) return false;
         break;
       }
-      default:
-        return false;
+      default: return false;
     }
   }
   return true;

@@ -1,8 +1,8 @@
-// Base of the 2D colliders: the shape an object has for physics, contacts and queries. A collider
-// lives on the Rigidbody2D of its object or of the nearest parent that has one; without any it gets
-// a static body of its own that follows its transform. Its fixtures exist while it is active and
-// enabled (and its rigid body, if any, is simulated); disabling it ends its contacts at once.
+// Base of the 2D colliders: the shape an object has for physics, contacts and queries, on the
+// Box2D body of its Rigidbody2D or, without one, on a static body of its own.
 #pragma once
+
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
@@ -24,6 +22,9 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody2D;
 
+// A collider lives on the Rigidbody2D of its object or of the nearest parent that has one; without
+// any it gets a static body of its own that follows its transform. Its fixtures exist while it is
+// active and enabled (and its rigid body, if any, is simulated); disabling it ends its contacts.
 class Collider2D : public Component {
  public:
   ~Collider2D() override;

@@ -14,11 +14,11 @@ class GameObject;
 class Rigidbody2D;
 
 struct Collision2D {
-  Collider2D* collider = nullptr;        // the other collider
-  Collider2D* otherCollider = nullptr;   // the receiver's own collider
-  GameObject* gameObject = nullptr;      // the other collider's object
-  Rigidbody2D* rigidbody = nullptr;      // the other collider's body (null: static)
-  Rigidbody2D* otherRigidbody = nullptr; // the receiver's body (null: static)
+  Collider2D* collider = nullptr;         // the other collider
+  Collider2D* otherCollider = nullptr;    // the receiver's own collider
+  GameObject* gameObject = nullptr;       // the other collider's object
+  Rigidbody2D* rigidbody = nullptr;       // the other collider's body (null: static)
+  Rigidbody2D* otherRigidbody = nullptr;  // the receiver's body (null: static)
   // On enter only: a contact point in world space, the contact normal pointing from the other
   // collider towards the receiver, and the other's velocity relative to the receiver there (units/s).
   Vec2 point;

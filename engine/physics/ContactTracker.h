@@ -1,14 +1,12 @@
-// Listens to Box2D's contact begin/end and turns them into enter/exit events per collider pair.
-// Box2D reports one contact per fixture pair (an edge collider has one fixture per segment), so
-// each pair keeps a count: Enter when the count leaves 0, Exit when it returns to 0. Events hold
-// stable collider ids, never Box2D pointers, and wait in a queue until the physics world delivers them.
+// Turns Box2D's contact begin/end (one per fixture pair) into enter/exit events per collider
+// pair, queued with stable collider ids until the physics world delivers them.
 #pragma once
+
+#include <box2d/box2d.h>
 
 #include <cstdint>
 #include <map>
 #include <vector>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/Vec2.h"
 
@@ -17,13 +15,15 @@ namespace engine {
 struct ContactEvent {
   enum class Kind : uint8_t { Enter, Exit };
   Kind kind = Kind::Enter;
-  bool trigger = false;  // either collider is a trigger
-  uint32_t a = 0, b = 0; // collider ids
+  bool trigger = false;   // either collider is a trigger
+  uint32_t a = 0, b = 0;  // collider ids
   // Enter of a solid contact only: a contact point, the normal from a towards b, b's velocity
   // relative to a at that point.
   Vec2 point, normal, relativeVelocity;
 };
 
+// An edge collider has one fixture per segment, so each collider pair keeps a count of touching
+// fixture contacts: Enter when it leaves 0, Exit when it returns to 0. Never holds Box2D pointers.
 class ContactTracker : public b2ContactListener {
  public:
   void BeginContact(b2Contact* contact) override;

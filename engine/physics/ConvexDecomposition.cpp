@@ -108,7 +108,8 @@ void Merge(const std::vector<Vec2>& p, std::vector<std::vector<int>>& pieces) {
           for (size_t k = 0; k < A.size(); ++k) u.push_back(A[(ia + 1 + k) % A.size()]);  // j … i
           size_t start = (size_t(jb - B.begin()) + 2) % B.size();
           for (size_t k = 0; k + 2 < B.size(); ++k) u.push_back(B[(start + k) % B.size()]);
-          if (static_cast<int>(u.size()) > ConvexDecomposition::kMaxCorners || !IsConvex(corners(u))) continue;
+          if (static_cast<int>(u.size()) > ConvexDecomposition::kMaxCorners || !IsConvex(corners(u)))
+            continue;
           A = u;
           pieces.erase(pieces.begin() + static_cast<long>(y));
           merged = true;
@@ -177,7 +178,8 @@ std::vector<Vec2> ConvexDecomposition::SafeHull(const std::vector<Vec2>& corners
   std::vector<Vec2> w;
   for (Vec2 v : corners) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) return {};
-    bool unique = std::none_of(w.begin(), w.end(), [&](Vec2 u) { return Vec2::Distance(u, v) < 0.5f * kMinSpacing; });
+    bool unique =
+        std::none_of(w.begin(), w.end(), [&](Vec2 u) { return Vec2::Distance(u, v) < 0.5f * kMinSpacing; });
     if (unique) w.push_back(v);
   }
   if (w.size() < 3) return {};

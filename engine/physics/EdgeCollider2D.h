@@ -1,8 +1,5 @@
-// An edge collider: an open polyline of two-sided segments in the object's local space (Box2D's
-// chains are one-sided, so each segment is a fixture of its own). Points closer than 5 mm to the
-// previous kept point are skipped; fewer than 2 usable points make no fixture. SetPoints may run
-// every frame: the segments are updated in place where they already exist, so bodies touching
-// the outline see no new contact and no message.
+// An edge collider: an open polyline of two-sided segments in the object's local space, which may
+// be rewritten every frame (the rope's outline is).
 #pragma once
 
 #include <vector>
@@ -11,6 +8,10 @@
 
 namespace engine {
 
+// Box2D's chains are one-sided, so each segment is a fixture of its own. Points closer than 5 mm
+// to the previous kept point are skipped; fewer than 2 usable points make no fixture. SetPoints
+// updates existing segments in place, so bodies touching the outline see no new contact and no
+// message; only added or removed segments are made or destroyed.
 class EdgeCollider2D : public Collider2D {
  public:
   const std::vector<Vec2>& points() const { return _points; }

@@ -1,16 +1,10 @@
-// A hinge: pins this object's Rigidbody2D (at `anchor`, in its local space) to the connected body
-// (at `connectedAnchor`, in that body's local space), or to a fixed world point (`connectedAnchor`
-// in world space) when there is none. In Box2D the connected body is bodyA and this object's body
-// bodyB, so jointAngle = own rotation − connected rotation − referenceAngle, and the limits bound
-// that angle (degrees). With autoConfigureConnectedAnchor on, making the joint for a (new)
-// connected body sets connectedAnchor to where `anchor` is now, in the connected body's frame:
-// the joint starts relaxed. Box2D anchors are fixed, so SetConnectedAnchor rebuilds the joint
-// from its stored definition (same referenceAngle).
+// A hinge: pins this object's Rigidbody2D to a connected body (or to a fixed world point) so the
+// two turn about one point, optionally within angle limits. The rope's nodes are chained with it.
 #pragma once
 
-#include <cstdint>
-
 #include <box2d/box2d.h>
+
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
@@ -23,6 +17,13 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody2D;
 
+// The own body is pinned at `anchor` (its local space) to the connected body at `connectedAnchor`
+// (that body's local space; world space when there is no connected body). In Box2D the connected
+// body is bodyA and this object's body bodyB, so jointAngle = own rotation − connected rotation −
+// referenceAngle, and the limits bound that angle (degrees). With autoConfigureConnectedAnchor on,
+// making the joint for a (new) connected body sets connectedAnchor to where `anchor` is now, in the
+// connected body's frame: the joint starts relaxed. Box2D anchors are fixed, so SetConnectedAnchor
+// rebuilds the joint from its stored definition (same referenceAngle).
 class HingeJoint2D : public Component {
  public:
   ~HingeJoint2D() override;
@@ -42,7 +43,7 @@ class HingeJoint2D : public Component {
   void SetLimits(JointAngleLimits2D limits);  // a reversed range is put in order
 
   float referenceAngle() const;  // degrees: own rotation − connected rotation when configured
-  float jointAngle() const;  // degrees; 0 without a Box2D joint
+  float jointAngle() const;      // degrees; 0 without a Box2D joint
   Rigidbody2D* attachedRigidbody() const;
   b2RevoluteJoint* joint() const { return _joint; }  // null while not simulated
 
@@ -59,8 +60,8 @@ class HingeJoint2D : public Component {
   // Makes the Box2D joint when both bodies are simulated; otherwise waits for them.
   void Build();
   void DestroyJoint();
-  void Rebuild();    // from the stored definition
-  void Lost();       // Box2D destroyed the joint with one of its bodies
+  void Rebuild();  // from the stored definition
+  void Lost();     // Box2D destroyed the joint with one of its bodies
   void Warn(const char* message);
 
   Ref<Rigidbody2D> _connectedBody;

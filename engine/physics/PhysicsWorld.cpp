@@ -31,7 +31,9 @@ int LayerOf(const Collider2D& c) {
   return layer >= 0 && layer < Layers::kCount ? layer : 0;
 }
 
-bool IsEdge(const b2Fixture* f) { return f->GetType() == b2Shape::e_edge || f->GetType() == b2Shape::e_chain; }
+bool IsEdge(const b2Fixture* f) {
+  return f->GetType() == b2Shape::e_edge || f->GetType() == b2Shape::e_chain;
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ PhysicsWorld::EditScope::~EditScope() {
 }
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : _world(world), _b2(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), _goodbyes(std::make_unique<Goodbyes>(*this)) {
+    : _world(world),
+      _b2(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      _goodbyes(std::make_unique<Goodbyes>(*this)) {
   _b2->SetContactListener(&_contacts);
   _b2->SetDestructionListener(_goodbyes.get());
   std::fill(std::begin(_masks), std::end(_masks), uint16_t(0xffff));
@@ -155,7 +159,8 @@ void PhysicsWorld::RetryPendingJoints() {
 }
 
 void PhysicsWorld::JointLost(b2Joint* joint) {
-  if (HingeJoint2D* j = FindJoint(static_cast<uint32_t>(joint->GetUserData().pointer)); j && j->_joint == joint)
+  if (HingeJoint2D* j = FindJoint(static_cast<uint32_t>(joint->GetUserData().pointer));
+      j && j->_joint == joint)
     j->Lost();
 }
 

@@ -1,11 +1,9 @@
-// The World's 2D physics: owns the Box2D world and runs it in the fixed step of the frame loop.
-// Each FixedStep(0.02): moved transforms are copied to their bodies, Box2D steps (8 velocity,
-// 3 position iterations), moving bodies write their poses back to their transforms, then the
-// contact messages of the step are delivered (enter/exit, then trigger-stay for every touching
-// trigger pair). Components never run inside Box2D's step, so they may create and destroy physics
-// objects in any message. Exits caused by disabling or destroying a collider are delivered as soon
-// as that operation returns, while both colliders still exist.
+// The World's 2D physics: owns the Box2D world, steps it in the frame loop's fixed step and
+// delivers the contact messages of each step. Components never run inside Box2D's step, so they
+// may create and destroy physics objects in any message.
 #pragma once
+
+#include <box2d/box2d.h>
 
 #include <cstdint>
 #include <limits>
@@ -13,8 +11,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Vec2.h"
@@ -29,6 +25,11 @@ class Component;
 class HingeJoint2D;
 class Rigidbody2D;
 
+// Each FixedStep(0.02): transforms moved by game code are copied to their bodies, Box2D steps
+// (8 velocity, 3 position iterations), moving bodies write their poses back to their transforms,
+// then the step's enter/exit messages go out, then trigger-stay for every touching trigger pair.
+// Exits caused by disabling or destroying a collider go out as soon as that operation returns,
+// while both colliders still exist.
 class PhysicsWorld : public WorldSystem {
  public:
   static constexpr int kVelocityIterations = 8;

@@ -10,10 +10,10 @@ class Collider2D;
 
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
-  Vec2 point;            // world position of the hit
-  Vec2 normal;           // surface normal there (the reverse of the ray's direction when it started inside)
-  float distance = 0;    // world units from the ray's origin
-  float fraction = 0;    // distance / the distance asked for (the cast length when that was unbounded)
+  Vec2 point;          // world position of the hit
+  Vec2 normal;         // surface normal there (the reverse of the ray's direction when it started inside)
+  float distance = 0;  // world units from the ray's origin
+  float fraction = 0;  // distance / the distance asked for (the cast length when that was unbounded)
 
   explicit operator bool() const { return collider != nullptr; }
 };

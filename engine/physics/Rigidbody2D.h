@@ -1,12 +1,10 @@
-// A rigid body: makes its object move under physics. Colliders on the same object or on children
-// (without a nearer body of their own) move with it. The Box2D body exists while the component is
-// active and enabled; a disabled body takes its colliders and joints out of the simulation.
-// Mass is exact whatever colliders it carries; angles are degrees, angular velocity degrees/s.
+// A rigid body: makes its object move under physics, carrying the colliders of its object and of
+// children without a nearer body. Angles are degrees, angular velocity degrees/s.
 #pragma once
 
-#include <optional>
-
 #include <box2d/box2d.h>
+
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
@@ -20,6 +18,8 @@ namespace engine {
 
 class PhysicsWorld;
 
+// The Box2D body exists while the component is active and enabled; a disabled body takes its
+// colliders and joints out of the simulation. Mass is exact whatever colliders it carries.
 class Rigidbody2D : public Component {
  public:
   ~Rigidbody2D() override;

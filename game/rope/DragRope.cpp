@@ -37,7 +37,13 @@ void DragRope::Start() {
     currentLineRenderer->startWidth = 0.12f;
     currentLineRenderer->useWorldSpace = false;
   }
-  if (edgeCollider) edgeCollider->SetEnabled(false);
+  if (edgeCollider) {
+    edgeCollider->SetEnabled(false);
+    // The outline runs through every node's centre: letting the two touch would only cost contacts.
+    int rope = engine::Layers::NameToLayer("Rope");
+    if (rope >= 0 && edgeCollider->gameObject()->layer != rope)
+      engine::Physics2D::IgnoreLayerCollision(edgeCollider->gameObject()->layer, rope);
+  }
   MsgBus::_->OnGameStart.Subscribe(this, &DragRope::ResetGamePlay);
   MsgBus::_->OnGameEnd.Subscribe(this, &DragRope::HandleEnd);
   MsgBus::_->OnGameReplay.Subscribe(this, &DragRope::OnReplay);

@@ -68,6 +68,9 @@ class DragRope : public engine::Component {
   engine::HingeJoint2D* endJoint() const { return _endJointConnectToStartPoint.get(); }
   // Shrink of every rest offset axis per tick ends at this value, by chain length (world units).
   static float AnchorFloor(int chainLength);
+  // One tightening tick: rest offsets shrink, inner nodes are pushed toward their neighbours. The
+  // per-frame step runs it every 0.2 s of game time.
+  void Tighten();
 
  protected:
   void Awake() override;
@@ -88,7 +91,6 @@ class DragRope : public engine::Component {
   void GrowChain();
   void CloseLoop();
   void RopeStep();
-  void Tighten();
   engine::Routine EnableRopeColliders();
   // Reactions.
   void OnReplay();

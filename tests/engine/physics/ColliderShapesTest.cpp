@@ -52,7 +52,6 @@ struct PolygonCase {
 };
 void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
 
-
 class PhysicsPolygonTest : public PhysicsFixture, public ::testing::WithParamInterface<PolygonCase> {};
 
 float Area(const std::vector<Vec2>& p) {
@@ -63,7 +62,8 @@ float Area(const std::vector<Vec2>& p) {
 
 std::vector<Vec2> Star(int points, float outer, float inner) {
   std::vector<Vec2> out;
-  for (int i = 0; i < 2 * points; ++i) out.push_back(Vec2{i % 2 ? inner : outer, 0}.Rotated(180.0f * i / points));
+  for (int i = 0; i < 2 * points; ++i)
+    out.push_back(Vec2{i % 2 ? inner : outer, 0}.Rotated(180.0f * i / points));
   return out;
 }
 
@@ -96,13 +96,18 @@ TEST_P(PhysicsPolygonTest, PiecesAreConvexCoverTheOutlineAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Outlines, PhysicsPolygonTest,
     ::testing::Values(
-        PolygonCase{"ConcaveL", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, {{0.5f, 1.5f}, {1.5f, 0.5f}},
+        PolygonCase{"ConcaveL",
+                    {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
+                    {{0.5f, 1.5f}, {1.5f, 0.5f}},
                     {{1.5f, 1.5f}}},
         PolygonCase{"ClockwiseSquare", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, {{0.5f, 0.5f}}, {{1.5f, 0.5f}}},
-        PolygonCase{"ClosedWithItsFirstPoint", {{0, 0}, {1, 0}, {1, 1}, {0, 0}}, {{0.9f, 0.5f}}, {{0.1f, 0.5f}}},
-        PolygonCase{"ConvexWithTwelveCorners", Circle(12, 1), {{0, 0}, {0.9f, 0}, {-0.5f, -0.8f}}, {{0.99f, 0.99f}}},
+        PolygonCase{
+            "ClosedWithItsFirstPoint", {{0, 0}, {1, 0}, {1, 1}, {0, 0}}, {{0.9f, 0.5f}}, {{0.1f, 0.5f}}},
+        PolygonCase{
+            "ConvexWithTwelveCorners", Circle(12, 1), {{0, 0}, {0.9f, 0}, {-0.5f, -0.8f}}, {{0.99f, 0.99f}}},
         PolygonCase{"FivePointStar", Star(5, 2, 0.8f), {{0, 0}, {1.8f, 0}}, {{1.2f, 0.75f}}},
-        PolygonCase{"StraightThroughCorners", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}, {{1, 0.5f}}, {{1, 1.5f}}}),
+        PolygonCase{
+            "StraightThroughCorners", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}, {{1, 0.5f}}, {{1, 1.5f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsShapeTest, OutlinesBox2DCannotTakeAreRefusedWithAReason) {
@@ -136,7 +141,9 @@ TEST_F(PhysicsShapeTest, BoxesAndCirclesTooSmallHaveNoShapeAndSaySoOnce) {
   auto* circle = world.CreateGameObject("dot")->AddComponent<CircleCollider2D>();
   circle->SetRadius(0);
   EXPECT_TRUE(circle->fixtures().empty());
-  EXPECT_EQ(log.Count("BoxCollider2D on 'plank': size (2.000000, 0.001000) is too thin for a box; it has no shape"), 1);
+  EXPECT_EQ(
+      log.Count("BoxCollider2D on 'plank': size (2.000000, 0.001000) is too thin for a box; it has no shape"),
+      1);
   EXPECT_EQ(log.Count("CircleCollider2D on 'dot': radius 0.000000 makes no circle; it has no shape"), 1);
 }
 

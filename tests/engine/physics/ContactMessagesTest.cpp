@@ -1,7 +1,6 @@
-// Contact messages: enter/exit once per collider pair (however many fixture contacts it has),
-// delivered after the step with the other collider's tag; trigger-stay every step; exits when a
-// collider is disabled or destroyed mid-contact; an edge outline rewritten every frame without
-// spurious messages; trigger switches and the layer collision matrix.
+// Contact messages: once per collider pair after the step with the other's tag, trigger-stay
+// every step, exits on disable or destruction mid-contact, an edge outline rewritten every frame
+// without spurious messages, trigger switches, mirrored shapes and the layer collision matrix.
 #include <gtest/gtest.h>
 
 #include "tests/engine/core/Probe.h"
@@ -62,7 +61,7 @@ TEST_F(PhysicsContactTest, EnterComesOncePerColliderPairAfterTheStepWithTheOther
   EXPECT_EQ(seen.otherCollider, crate->GetComponent<BoxCollider2D>());
   EXPECT_EQ(seen.otherRigidbody, rb);
   EXPECT_EQ(seen.rigidbody, nullptr);
-  EXPECT_NEAR(seen.normal.y, 1.0f, 1e-4f);  // from the ground towards the crate
+  EXPECT_NEAR(seen.normal.y, 1.0f, 1e-4f);   // from the ground towards the crate
   EXPECT_GT(seen.relativeVelocity.y, 1.0f);  // the ground comes up at the falling crate
 }
 

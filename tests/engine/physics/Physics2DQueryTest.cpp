@@ -42,7 +42,6 @@ struct RayCase {
 };
 void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
-
 class PhysicsRaycastTest : public Physics2DQueryTest, public ::testing::WithParamInterface<RayCase> {};
 
 TEST_P(PhysicsRaycastTest, Raycast) {
@@ -83,9 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"ZeroLengthInside", {5, 0}, {1, 0}, 0, kAll, "", 0, {}},
         RayCase{"NegativeLength", {0, 0}, {1, 0}, -1, kAll, "", 0, {}},
         RayCase{"NaNLength", {0, 0}, {1, 0}, std::nanf(""), kAll, "", 0, {}},
+        RayCase{"VanishingLength", {0, 0}, {1, 0}, 1e-30f, kAll, "", 0, {}},  // Box2D aborts on it
         RayCase{"TriggersAreHit", {0, 0}, {0, 1}, 10, kAll, "Sensor", 4.5f, {0, -1}},
         RayCase{"StartsInsideATrigger", {0, 5}, {0, 0}, 10, kAll, "Sensor", 0, {0, 0}},
         RayCase{"EdgesAreHit", {0, 0}, {-1, 0}, 10, kAll, "Line", 5, {1, 0}},
+        RayCase{"EdgesAreHitFromEitherSide", {-8, 0}, {1, 0}, 10, kAll, "Line", 3, {-1, 0}},
         RayCase{"EdgesContainNoPoint", {-5, 0}, {0, 0}, 10, kAll, "", 0, {}},
         RayCase{"IgnoreRaycastIsLeftOutByDefault", {0, 0}, {0, -1}, 10, kDefault, "", 0, {}},
         RayCase{"IgnoreRaycastIsHitWhenAsked", {0, 0}, {0, -1}, 10, kAll, "Hidden", 4.5f, {0, 1}}),

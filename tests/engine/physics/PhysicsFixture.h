@@ -29,7 +29,9 @@ class ContactRecorder : public Component {
   std::function<void(const Collision2D&)> onEnter;
   std::function<void(Collider2D*)> onTriggerStay;
 
-  int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+  int Count(const std::string& line) const {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
 
  protected:
   void OnCollisionEnter2D(const Collision2D& c) override {

@@ -32,7 +32,6 @@ struct MassCase {
 };
 void PrintTo(const MassCase& c, std::ostream* os) { *os << c.name; }
 
-
 class PhysicsExactMassTest : public PhysicsFixture, public ::testing::WithParamInterface<MassCase> {};
 
 TEST_P(PhysicsExactMassTest, MassStaysExactlyWhatWasSet) {
