@@ -14,8 +14,9 @@ build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	@echo "The game window comes with the rope; for now the game scene runs headless:"
-	./$(BUILD)/lasso --headless --frames 600 --log
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/lasso; else \
+	  echo "No display here, so no game window: this is the headless run of the game scene instead."; \
+	  ./$(BUILD)/lasso --headless --frames 600 --log; fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -197,6 +197,13 @@ int Headless(const Options& o) {
 }
 
 int Window(const Options& o) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!(x11 && *x11) && !(wayland && *wayland) && !(driver && *driver)) {
+    std::fprintf(stderr, "lasso: no display here to open the game window on; 'lasso --headless' runs the game without one\n");
+    return 1;
+  }
   PlayerServices services(o);
   std::unique_ptr<GameSession> session;
   try {
@@ -204,7 +211,7 @@ int Window(const Options& o) {
   } catch (const engine::DataError&) {
     throw;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "lasso: no display to open the game window on (%s); try 'lasso --headless'\n", e.what());
+    std::fprintf(stderr, "lasso: cannot open the game window: %s; 'lasso --headless' runs the game without one\n", e.what());
     return 1;
   }
   engine::Application::ResetQuit();
