@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,7 +85,8 @@ TEST_F(CommandLine, ResetErasesProgress) {
 
 TEST_F(CommandLine, WrongWordsGetOneLineAndStatusTwo) {
   for (std::string args : {"--bogus", "--frames", "--headless --frames -3", "--frames ten --headless", "prefs",
-                           "prefs drop", "fly"}) {
+                           "prefs drop", "fly", "simulate --stroke 0,0", "simulate --level 0",
+                           "simulate --level 0 --stroke '1;2'", "screenshot --level 0", "--size 10", "--size 5x5"}) {
     Outcome r = Lasso(args + DataDir());
     EXPECT_EQ(r.status, 2) << args << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
@@ -111,6 +114,46 @@ TEST_F(CommandLine, BrokenSceneDataIsReportedNotCrashedOn) {
   EXPECT_NE(r.out.find("scenes/GamePlay.json: object 'Loader': component 'LevelLoader', field 'CoutdownTime'"),
             std::string::npos)
       << r.out;
+}
+
+// A straight stroke up from near the anchor (0, -3.4), 0.1 a frame, in free space on the sandbox
+// level. Nodes sit on a 0.25 lattice from the anchor and the newest stays 0.25 to 0.5 short of the
+// last point (-0.5): ten of them, the newest at -0.9. Closing runs 2.9 back: eleven nodes.
+TEST_F(CommandLine, ASimulatedStraightStrokeBuildsThePredictedRope) {
+  std::string stroke;
+  for (int i = 0; i <= 25; ++i) stroke += "0," + std::to_string(-3.0 + 0.1 * i) + ";";
+  Outcome r = Lasso("simulate --level 0 --json --stroke \"" + stroke + "\"");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["strokeNodes"], 10);
+  EXPECT_EQ(report["closingNodes"], 11);
+  EXPECT_EQ(report["chainEntries"], 1 + 10 + 11 + 1);
+  EXPECT_EQ(report["joints"], 10 + 11 + 1);
+  EXPECT_EQ(report["pointsInLine"], 23) << "once live, the outline is the chain";
+  EXPECT_EQ(report["drawUp"], true);
+}
+
+TEST_F(CommandLine, AStrokeThatStaysTooShortBuildsNoRope) {
+  Outcome r = Lasso("simulate --level 0 --json --stroke \"0,-3.2;0,-3.1\"");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["chainEntries"], 1) << "only the anchor: fewer than 3 entries never go live";
+  EXPECT_EQ(report["drawUp"], false);
+}
+
+TEST_F(CommandLine, AScreenshotIsAPngOfTheSizeAsked) {
+  fs::path png = dir / "shot.png";
+  Outcome r = Lasso("screenshot --level 0 --size 270x480 --frames 2 --out " + png.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  FILE* f = std::fopen(png.c_str(), "rb");
+  ASSERT_TRUE(f);
+  unsigned char head[24] = {};
+  ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+  std::fclose(f);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
+  auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+  EXPECT_EQ(be32(16), 270);
+  EXPECT_EQ(be32(20), 480);
 }
 
 }  // namespace
