@@ -6,14 +6,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIImage.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/app/SoundController.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
+#include "game/level/ObjManager.h"
+#include "game/level/testObj.h"
 #include "game/rope/DragRope.h"
 #include "game/rope/GraphicRaycastCustom.h"
 #include "game/ui/UIController.h"
@@ -39,11 +44,16 @@ void RegisterGameComponents() {
   engine::Button::Register(registry);
   engine::Slider::Register(registry);
   engine::Text::Register(registry);
+  engine::UIImage::Register(registry);
+  engine::AudioSource::Register(registry);
+  SoundController::Register(registry);
   MsgBus::Register(registry);
   LevelLoader::Register(registry);
   GameController::Register(registry);
   UIController::Register(registry);
   UI_InGame::Register(registry);
   DragRope::Register(registry);
+  ObjManager::Register(registry);
+  testObj::Register(registry);
   GraphicRaycastCustom::Register(registry);
 }

@@ -26,6 +26,8 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Button.h"
 #include "game/GameComponents.h"
+#include "game/core/MsgBus.h"
+#include "game/level/ObjManager.h"
 #include "game/rope/DragRope.h"
 #include "src/GameSession.h"
 
@@ -259,10 +261,33 @@ int CountNodes(const DragRope& rope, std::string_view name) {
   return n;
 }
 
+// Hears how the attempt was decided (the first end the bus lets through), and when.
+class VerdictListener : public engine::Component {
+ public:
+  bool decided = false, won = false;
+  float time = 0;  // game seconds
+  void OnEnd(bool isWin, float) {
+    if (decided) return;
+    decided = true, won = isWin, time = engine::Time::time();
+  }
+};
+
+std::string EndReason(const engine::LogCapture& log, const VerdictListener& v) {
+  if (!v.decided) return "";
+  if (log.Contains("LOSE due to <b><color=red>EMPTY ROPE</color></b>")) return "empty rope";
+  if (ObjManager::_)
+    for (auto& target : ObjManager::_->objs)
+      if (target && target->State == ObjState::TrashTouch) return "trash contact";
+  if (log.Contains("END")) return "final check";
+  return "time out";
+}
+
 int Simulate(const Options& o) {
   if (!o.stroke) throw UsageError{"simulate needs --stroke \"x,y;x,y;...\""};
   engine::LogCapture log;
   ToolRun run(o, Display::None);
+  auto* verdict = run.session->world().CreateGameObject("Verdict")->AddComponent<VerdictListener>();
+  MsgBus::_->OnGameEnd.Subscribe(verdict, &VerdictListener::OnEnd);
   run.Play(o.frames.value_or(120));
   DragRope* rope = DragRope::_.get();
   if (!rope) throw std::runtime_error("the GamePlay scene has no DragRope");
@@ -277,6 +302,9 @@ int Simulate(const Options& o) {
       {"closingNodes", CountNodes(*rope, "point-end")},
       {"joints", rope->points.size()},
       {"drawUp", log.Count("<color=yellow>Draw UP</color>") > 0},
+      {"verdict", verdict->decided ? (verdict->won ? "win" : "lose") : "undecided"},
+      {"endReason", EndReason(log, *verdict)},
+      {"decidedAt", verdict->decided ? nlohmann::json(verdict->time) : nlohmann::json()},
   };
   if (o.json) {
     std::printf("%s\n", report.dump().c_str());

@@ -7,6 +7,8 @@
 #include "engine/store/Prefs.h"
 #include "game/analytics/Analytics.h"
 #include "game/core/MsgBus.h"
+#include "game/level/ObjManager.h"
+#include "engine/log/Log.h"
 
 using engine::Prefs;
 
@@ -40,8 +42,18 @@ void LevelLoader::SetupLevel() {
   placed->transform.SetPosition({0, 0});
   placed->transform.SetRotation(0);
   levelObj = placed;
+  _objManager = placed->GetComponentInChildren<ObjManager>();
   if (levelLabel) levelLabel->text = "Level " + std::to_string(level + 1);
   Analytics::LogLevelStart(level);
+}
+
+bool LevelLoader::GetFinalWinState() {
+  if (!_objManager) {
+    engine::Log::Info("<color=red>ObjM null</color>");
+    _objManager = levelObj ? levelObj->GetComponentInChildren<ObjManager>() : nullptr;
+  }
+  if (!_objManager) return false;
+  return _objManager->CheckFinalWin();
 }
 
 void LevelLoader::SetNextLevel() {

@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/LevelData.h"
 
+class ObjManager;
+
 class LevelLoader : public engine::Component {
  public:
   static engine::Ref<LevelLoader> _;
@@ -22,6 +24,8 @@ class LevelLoader : public engine::Component {
   static int LevelIndex(int level, int count);
 
   void SetupLevel();
+  // The final win test of the level placed last; false when it has no object manager.
+  bool GetFinalWinState();
   void SetNextLevel();
   void CleanLevelLoader();
   void DeletePref();
@@ -31,4 +35,7 @@ class LevelLoader : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+
+ private:
+  engine::Ref<ObjManager> _objManager;  // the object manager of levelObj
 };

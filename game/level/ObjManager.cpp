@@ -1,0 +1,67 @@
+#include "game/level/ObjManager.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/time/GameClock.h"
+#include "game/core/GameController.h"
+#include "game/core/MsgBus.h"
+#include "game/level/LumoMaths.h"
+#include "game/rope/DragRope.h"
+
+engine::Ref<ObjManager> ObjManager::_;
+
+void ObjManager::Awake() {
+  if (!_) _ = this;
+}
+
+void ObjManager::Start() {
+  objs.clear();
+  isEnd = true;
+  for (auto& child : gameObject()->children()) {
+    testObj* target = child->GetComponent<testObj>();
+    if (!target) target = child->GetComponentInChildren<testObj>(true);
+    if (target) objs.emplace_back(target);
+  }
+  trashes.clear();
+  if (trashContainer)
+    for (auto& trash : trashContainer->children()) trashes.emplace_back(trash.get());
+  MsgBus::_->OnGameEnd.Subscribe(this, &ObjManager::OnEnd);
+  MsgBus::_->OnDrawUp.Subscribe(this, &ObjManager::OnDrawUp);
+  MsgBus::_->OnGameStart.Subscribe(this, &ObjManager::Disarm);
+  MsgBus::_->OnGameReplay.Subscribe(this, &ObjManager::Disarm);
+  MsgBus::_->OnBackToHome.Subscribe(this, &ObjManager::Disarm);
+}
+
+void ObjManager::OnDrawUp() {
+  engine::Log::Info("DrawUp ObjMng");
+  isEnd = false;
+  _earlyEndCheckTime = engine::Time::time() + GameController::_->DetectEmptyRopeTime;
+}
+
+void ObjManager::Update() {
+  if (isEnd) return;
+  auto untouched = [](const engine::Ref<testObj>& t) { return !t || t->State == ObjState::Init; };
+  if (engine::Time::time() > _earlyEndCheckTime && std::all_of(objs.begin(), objs.end(), untouched)) {
+    MsgBus::_->GameEnd(false, 0);
+    engine::Log::Info("LOSE due to <b><color=red>EMPTY ROPE</color></b>");
+  }
+  auto hitByTrash = [](const engine::Ref<testObj>& t) { return t && t->State == ObjState::TrashTouch; };
+  if (std::any_of(objs.begin(), objs.end(), hitByTrash)) {
+    MsgBus::_->GameEnd(false, 0);
+    isEnd = true;
+  }
+}
+
+bool ObjManager::CheckFinalWin() const {
+  const std::vector<engine::Vec2>& outline = DragRope::_->listPoint;
+  for (auto& trash : trashes)
+    if (trash && Lumo::LumoMaths::IsPointInPolygon2D(outline, trash->transform.position())) return false;
+  for (auto& target : objs)
+    if (target && !Lumo::LumoMaths::IsPointInPolygon2D(outline, target->transform().position())) return false;
+  return true;
+}
+
+void ObjManager::Register(engine::ComponentRegistry& registry) {
+  registry.Add<ObjManager>("ObjManager").Field("trashContainer", &ObjManager::trashContainer);
+}
