@@ -17,7 +17,9 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
+#include "game/level/MovingObject.h"
 #include "game/level/ObjManager.h"
+#include "game/level/VungBun.h"
 #include "game/level/testObj.h"
 #include "game/rope/DragRope.h"
 #include "game/rope/GraphicRaycastCustom.h"
@@ -55,5 +57,7 @@ void RegisterGameComponents() {
   DragRope::Register(registry);
   ObjManager::Register(registry);
   testObj::Register(registry);
+  MovingObject::Register(registry);
+  VungBun::Register(registry);
   GraphicRaycastCustom::Register(registry);
 }
