@@ -29,6 +29,7 @@
 #include "game/core/MsgBus.h"
 #include "game/level/ObjManager.h"
 #include "game/rope/DragRope.h"
+#include "src/Attempt.h"
 #include "src/GameSession.h"
 
 namespace lasso {
@@ -229,83 +230,21 @@ int Window(const Options& o) {
   return 0;
 }
 
-// A tool run: throwaway progress (the player's is never touched) at the chosen level.
-struct ToolRun {
-  explicit ToolRun(const Options& o, Display display) : prefs(store) {
-    if (!o.level) throw UsageError{"this command needs --level N"};
-    store.SetInt("Level", *o.level);
-    session = std::make_unique<GameSession>(SessionOptions{GameDataDir(), o.seed, display, o.width, o.height, false});
-    if (!session->PressStart()) throw std::runtime_error("the GamePlay scene has no StartButton");
-    if (o.stroke) {
-      try {
-        stroke = ParseStroke(*o.stroke);
-      } catch (const std::invalid_argument& e) {
-        throw UsageError{std::string("--stroke: ") + e.what()};
-      }
-      session->ScriptStroke(stroke);
-    }
+std::vector<engine::Vec2> StrokeOption(const Options& o) {
+  if (!o.stroke) return {};
+  try {
+    return ParseStroke(*o.stroke);
+  } catch (const std::invalid_argument& e) {
+    throw UsageError{std::string("--stroke: ") + e.what()};
   }
-  // Frames for the stroke (one a point, the release, the hand-over) and then `after` more.
-  void Play(int after) { session->world().Frames(static_cast<int>(stroke.size()) + 2 + after); }
-
-  engine::MemoryStore store;
-  engine::ScopedPrefs prefs;
-  std::unique_ptr<GameSession> session;
-  std::vector<engine::Vec2> stroke;
-};
-
-int CountNodes(const DragRope& rope, std::string_view name) {
-  int n = 0;
-  if (rope.currentLine)
-    for (auto& child : rope.currentLine->children()) n += child->name == name && !child->IsDestroying();
-  return n;
-}
-
-// Hears how the attempt was decided (the first end the bus lets through), and when.
-class VerdictListener : public engine::Component {
- public:
-  bool decided = false, won = false;
-  float time = 0;  // game seconds
-  void OnEnd(bool isWin, float) {
-    if (decided) return;
-    decided = true, won = isWin, time = engine::Time::time();
-  }
-};
-
-std::string EndReason(const engine::LogCapture& log, const VerdictListener& v) {
-  if (!v.decided) return "";
-  if (log.Contains("LOSE due to <b><color=red>EMPTY ROPE</color></b>")) return "empty rope";
-  if (ObjManager::_)
-    for (auto& target : ObjManager::_->objs)
-      if (target && target->State == ObjState::TrashTouch) return "trash contact";
-  if (log.Contains("END")) return "final check";
-  return "time out";
 }
 
 int Simulate(const Options& o) {
+  if (!o.level) throw UsageError{"simulate needs --level N"};
   if (!o.stroke) throw UsageError{"simulate needs --stroke \"x,y;x,y;...\""};
-  engine::LogCapture log;
-  ToolRun run(o, Display::None);
-  auto* verdict = run.session->world().CreateGameObject("Verdict")->AddComponent<VerdictListener>();
-  MsgBus::_->OnGameEnd.Subscribe(verdict, &VerdictListener::OnEnd);
-  run.Play(o.frames.value_or(120));
-  DragRope* rope = DragRope::_.get();
-  if (!rope) throw std::runtime_error("the GamePlay scene has no DragRope");
-  nlohmann::json report = {
-      {"level", *o.level},
-      {"strokePoints", run.stroke.size()},
-      {"frames", run.session->world().clock().frameCount()},
-      {"time", run.session->world().clock().time()},
-      {"pointsInLine", rope->listPoint.size()},
-      {"chainEntries", rope->listTransform.size()},
-      {"strokeNodes", CountNodes(*rope, "point")},
-      {"closingNodes", CountNodes(*rope, "point-end")},
-      {"joints", rope->points.size()},
-      {"drawUp", log.Count("<color=yellow>Draw UP</color>") > 0},
-      {"verdict", verdict->decided ? (verdict->won ? "win" : "lose") : "undecided"},
-      {"endReason", EndReason(log, *verdict)},
-      {"decidedAt", verdict->decided ? nlohmann::json(verdict->time) : nlohmann::json()},
-  };
+  Attempt attempt({GameDataDir(), o.seed, Display::None, o.width, o.height, false}, *o.level, StrokeOption(o));
+  attempt.Play(o.frames.value_or(120));
+  nlohmann::json report = attempt.Report().ToJson();
   if (o.json) {
     std::printf("%s\n", report.dump().c_str());
   } else {
@@ -315,10 +254,11 @@ int Simulate(const Options& o) {
 }
 
 int Screenshot(const Options& o) {
+  if (!o.level) throw UsageError{"screenshot needs --level N"};
   if (!o.out) throw UsageError{"screenshot needs --out FILE.png"};
-  ToolRun run(o, Display::Picture);
-  run.Play(o.frames.value_or(60));
-  engine::RenderSystem::Of(run.session->world()).Screenshot(*o.out);
+  Attempt attempt({GameDataDir(), o.seed, Display::Picture, o.width, o.height, false}, *o.level, StrokeOption(o));
+  attempt.Play(o.frames.value_or(60));
+  engine::RenderSystem::Of(attempt.session().world()).Screenshot(*o.out);
   std::printf("saved %s (%dx%d)\n", o.out->c_str(), o.width, o.height);
   return 0;
 }
