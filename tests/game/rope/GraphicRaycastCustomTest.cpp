@@ -1,0 +1,29 @@
+// The scene's UI hit test helper: every element under a screen point is logged by name, and the
+// answer is whether more elements were hit than the caller allows.
+#include <gtest/gtest.h>
+
+#include "engine/log/Log.h"
+#include "game/rope/GraphicRaycastCustom.h"
+#include "game/rope/RopeFixture.h"
+#include "game/ui/UIController.h"
+
+namespace {
+
+using GraphicRaycastCustomTest = lasso::test::RopeFixture;
+
+TEST_F(GraphicRaycastCustomTest, LogsEveryElementUnderThePointAndComparesTheCount) {
+  ASSERT_TRUE(GraphicRaycastCustom::Instance);
+  UIController::_->StartPanel->SetActive(true);            // the home screen with its play button
+  const engine::Vec2 onButton{270, 480}, beside{40, 100};  // screen pixels
+
+  EXPECT_TRUE(GraphicRaycastCustom::Instance->CheckTouchUI(onButton, 0));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Hit StartButton", "count:1"}));
+  log.Clear();
+  EXPECT_FALSE(GraphicRaycastCustom::Instance->CheckTouchUI(onButton, 1));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Hit StartButton", "count:1"}));
+  log.Clear();
+  EXPECT_FALSE(GraphicRaycastCustom::Instance->CheckTouchUI(beside, 0));
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"count:0"});
+}
+
+}  // namespace
