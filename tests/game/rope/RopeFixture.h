@@ -1,6 +1,7 @@
 // The real GamePlay scene on a 540 × 960 headless screen with an attempt already started, and the
 // pointer driven in world units through the main camera, for tests of drawing and of the rope.
-// Level counter 1 places a level without colliders, so the only obstacles are the ones a test adds.
+// The placed level is cleared away, so whatever the catalogue holds, the only obstacles are the ones
+// a test adds (and no level rule decides the attempt behind a test's back).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameController.h"
+#include "game/core/LevelLoader.h"
 #include "game/core/GameSceneFixture.h"
 #include "game/rope/DragRope.h"
 
@@ -56,6 +58,7 @@ class RopeFixture : public GameSceneFixture {
     world->LoadScene("GamePlay");
     world->Frame();
     GameController::_->StartGame();
+    LevelLoader::_->CleanLevelLoader();
     log.Clear();
   }
 
