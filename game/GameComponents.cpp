@@ -17,6 +17,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
+#include "game/level/Hammer.h"
 #include "game/level/MovingObject.h"
 #include "game/level/ObjManager.h"
 #include "game/level/VungBun.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents() {
   ObjManager::Register(registry);
   testObj::Register(registry);
   MovingObject::Register(registry);
+  Hammer::Register(registry);
   VungBun::Register(registry);
   GraphicRaycastCustom::Register(registry);
 }

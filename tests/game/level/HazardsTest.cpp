@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/MsgBus.h"
+#include "game/level/Hammer.h"
 #include "game/level/MovingObject.h"
 #include "game/level/VungBun.h"
 
@@ -89,6 +90,28 @@ TEST_F(HazardsTest, MudSinksPiecesStraightDownAndLetsOthersThrough) {
   EXPECT_GE(piece->angularVelocity(), 0);
   EXPECT_LE(piece->angularVelocity(), 5);
   EXPECT_NEAR(other->velocity().x, 2, 1e-3f) << "only pieces sink";
+}
+
+TEST_F(HazardsTest, AHammerSwingsItsLengthAndComesBackInASecondWhateverBackDurationSays) {
+  auto* root = world.CreateGameObject("Hammer");
+  auto* head = world.CreateGameObject("Head", root);
+  auto* hammer = root->AddComponent<Hammer>();
+  hammer->Length = 3;
+  hammer->direction = Hammer::Direction::Right;
+  hammer->hammerHead = head;
+  hammer->Duration = 1;
+  hammer->BackDuration = 7;
+  hammer->DelayDuration = 2;
+  hammer->ease = engine::Ease::Linear;
+  world.Frame();  // the timeline starts
+  world.Frames(60);  // 1 s out
+  EXPECT_NEAR(head->transform.position().x, 3, 1e-3f);
+  world.Frames(60);  // 1 s back
+  EXPECT_NEAR(head->transform.position().x, 0, 1e-3f);
+  world.Frames(120 + 30);  // the pause, then half way out again
+  EXPECT_NEAR(head->transform.position().x, 1.5f, 0.06f);
+  world.Destroy(root);  // the level goes; its timeline must not touch the freed head
+  world.Frames(60);
 }
 
 }  // namespace
