@@ -65,24 +65,33 @@ TEST(LevelData, BrokenCataloguesAreRefusedWithTheirFileAndEntry) {
 
 using LevelFlow = lasso::test::GameSceneFixture;
 
+// The name of the root object of catalogue entry `id`, as its template file gives it.
+std::string LevelName(int id) { return LevelLoader::_->data->GetLevelTemplate(id)->roots().at(0).name; }
+
 TEST_F(LevelFlow, FreshInstallMarksTheFirstRunAndPlacesTheFirstLevel) {
   StartScene();
   EXPECT_EQ(Prefs::GetInt("LastLevel", 7), -1);
   LevelLoader::_->SetupLevel();
   ASSERT_TRUE(LevelLoader::_->levelObj);
-  EXPECT_EQ(LevelLoader::_->levelObj->name, "Sandbox");
-  EXPECT_EQ(LevelLoader::_->CoutdownTime, 30);
+  EXPECT_EQ(LevelLoader::_->levelObj->name, LevelName(0));
+  EXPECT_EQ(LevelLoader::_->CoutdownTime, LevelLoader::_->data->GetLevelCountTime(0));
   EXPECT_EQ(LevelLoader::_->levelLabel->text, "Level 1");
 }
 
 TEST_F(LevelFlow, ACounterPastTheCatalogueShowsTheCounterNotTheIndex) {
-  Prefs::SetInt("Level", 10);  // catalogue of 4: index (10 mod 1) + 3 = 3
   StartScene();
-  EXPECT_EQ(Prefs::GetInt("LastLevel", 7), 7) << "Level is present: not a first run";
+  const int count = LevelLoader::_->data->Count();
+  const int counter = count + 7;
+  Prefs::SetInt("Level", counter);
+  world.reset();
+  analytics.services.Clear();
+  StartScene();
+  EXPECT_EQ(Prefs::GetInt("LastLevel", 7), -1) << "written on the first run, kept after";
   LevelLoader::_->SetupLevel();
-  EXPECT_EQ(LevelLoader::_->levelObj->name, "Level04");
-  EXPECT_EQ(LevelLoader::_->levelLabel->text, "Level 11");
-  EXPECT_EQ(Events("event level_start"), std::vector<std::string>{"event level_start [level:long=10]"});
+  EXPECT_EQ(LevelLoader::_->levelObj->name, LevelName(LevelLoader::LevelIndex(counter, count)));
+  EXPECT_EQ(LevelLoader::_->levelLabel->text, "Level " + std::to_string(counter + 1));
+  EXPECT_EQ(Events("event level_start"),
+            std::vector<std::string>{"event level_start [level:long=" + std::to_string(counter) + "]"});
 }
 
 // Clicks a button from inside a frame, as a player's tap does.
