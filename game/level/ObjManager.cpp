@@ -12,7 +12,9 @@
 engine::Ref<ObjManager> ObjManager::_;
 
 void ObjManager::Awake() {
-  if (!_) _ = this;
+  // A replay tapped in a frame places the new level while the old one waits for the end of the
+  // frame to go: an instance being destroyed counts as gone.
+  if (!_.alive()) _ = this;
 }
 
 void ObjManager::Start() {

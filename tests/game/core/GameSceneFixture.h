@@ -22,6 +22,7 @@ class GameSceneFixture : public ::testing::Test {
 
   // Loads GamePlay and runs its first frame, so every component has started and subscribed.
   void StartScene() {
+    world.reset();  // one World at a time: the old one goes before the new one is made
     world = std::make_unique<engine::World>(engine::WorldOptions{LASSO_TEST_DATA, nullptr, 0});
     world->LoadScene("GamePlay");
     world->Frame();
