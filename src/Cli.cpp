@@ -3,6 +3,7 @@
 #include <SDL2/SDL_filesystem.h>
 #include <SDL2/SDL_stdinc.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <thread>
@@ -31,6 +32,7 @@
 #include "game/rope/DragRope.h"
 #include "src/Attempt.h"
 #include "src/GameSession.h"
+#include "src/LevelValidator.h"
 
 namespace lasso {
 namespace {
@@ -45,6 +47,10 @@ constexpr const char* kUsage = R"(usage:
                                        finger lifts) and N more frames (default 120); print what happened
   lasso screenshot --level N --out FILE.png [--size WxH] [--frames N] [--stroke "..."]
                                        the same, drawn offscreen, saved as a PNG after N frames (default 60)
+  lasso validate-levels [--json] [--level N] [--jobs N]
+                                       the solver bot searches a winning stroke for every catalogue level
+                                       (or entry N) and checks that an empty stroke loses; exit 1 when a
+                                       level fails; levels run in N processes (default: cores, at most 8)
   lasso prefs list                     print every stored key: key<TAB>type<TAB>value, sorted by key
                                        (the core progress keys show their default 0 while unset)
   lasso prefs reset                    erase all stored progress
@@ -63,6 +69,7 @@ struct Options {
   std::optional<int> level;
   std::optional<std::string> out;
   std::optional<std::string> stroke;
+  std::optional<int> jobs;
   int width = 540, height = 960;
   bool json = false;
   std::optional<std::string> dataDir;
@@ -100,6 +107,7 @@ Options Parse(int argc, char** argv) {
     else if (a == "--out") o.out = value();
     else if (a == "--stroke") o.stroke = value();
     else if (a == "--json") o.json = true;
+    else if (a == "--jobs") o.jobs = ParseNumber<int>(a, value(), 1);
     else if (a == "--size") {
       const std::string& v = value();
       size_t x = v.find('x');
@@ -263,6 +271,48 @@ int Screenshot(const Options& o) {
   return 0;
 }
 
+int ValidateLevels(const Options& o) {
+  ValidatorOptions options;
+  options.session = {GameDataDir(), o.seed, Display::None, o.width, o.height, false};
+  LevelValidator validator(options);
+  int count = validator.LevelCount();
+  std::vector<int> levels;
+  if (o.level) {
+    if (*o.level >= count)
+      throw UsageError{"--level " + std::to_string(*o.level) + ": the catalogue's entries are 0.." +
+                       std::to_string(count - 1)};
+    levels.push_back(*o.level);
+  } else {
+    for (int i = 0; i < count; ++i) levels.push_back(i);
+  }
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+  int jobs = o.jobs.value_or(std::clamp(cores, 1, 8));
+  auto begin = std::chrono::steady_clock::now();
+  std::vector<LevelVerdict> verdicts = validator.ValidateAll(levels, jobs);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  int solved = 0, held = 0, ok = 0;
+  for (const LevelVerdict& v : verdicts) solved += v.solved, held += v.emptyRopeHeld, ok += v.ok();
+  if (o.json) {
+    nlohmann::json report = {{"levels", nlohmann::json::array()}, {"total", verdicts.size()},
+                             {"solved", solved}, {"emptyRopeHeld", held}, {"jobs", jobs}, {"seconds", seconds},
+                             {"ok", ok == static_cast<int>(verdicts.size())}};
+    for (const LevelVerdict& v : verdicts) report["levels"].push_back(v.ToJson());
+    std::printf("%s\n", report.dump().c_str());
+  } else {
+    for (const LevelVerdict& v : verdicts) {
+      std::printf("level %2d  %-8s %3d attempts %6.2f s", v.level, v.solved ? "solved" : "UNSOLVED", v.attempts,
+                  v.seconds);
+      if (v.solved) std::printf("  won at %5.2f s of %d s  (%s)", v.decidedAt, v.countTime, v.how.c_str());
+      std::printf("  empty rope: %s\n", v.emptyRopeHeld ? "held" : ("FAILED (" + v.emptyRopeEnd + ")").c_str());
+      if (!v.error.empty()) std::printf("  error: %s\n", v.error.c_str());
+      if (v.solved) std::printf("  stroke %s\n", v.stroke.c_str());
+    }
+    std::printf("%d of %zu levels solved, empty-rope check held on %d; %.2f s with %d job%s\n", solved,
+                verdicts.size(), held, seconds, jobs, jobs == 1 ? "" : "s");
+  }
+  return ok == static_cast<int>(verdicts.size()) ? 0 : 1;
+}
+
 }  // namespace
 
 int RunCli(int argc, char** argv) {
@@ -282,6 +332,7 @@ int RunCli(int argc, char** argv) {
       if (o.command[0] == "prefs") return PrefsCommand(o);
       if (o.command[0] == "simulate" && o.command.size() == 1) return Simulate(o);
       if (o.command[0] == "screenshot" && o.command.size() == 1) return Screenshot(o);
+      if (o.command[0] == "validate-levels" && o.command.size() == 1) return ValidateLevels(o);
       throw UsageError{"unknown command '" + o.command[0] + "' (see lasso --help)"};
     }
     if (o.headless) return Headless(o);

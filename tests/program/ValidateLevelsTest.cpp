@@ -1,0 +1,135 @@
+// The solver bot as a level designer runs it: every catalogue level has a winning stroke and loses
+// to an empty one, a reported stroke wins again when replayed, and a level nobody can win fails.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;  // stdout only: the JSON reports
+};
+
+Outcome Lasso(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " " + std::string(LASSO_BINARY) + " " + args + " 2>/dev/null";
+  Outcome r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+nlohmann::json Json(const Outcome& o) {
+  nlohmann::json j = nlohmann::json::parse(o.out, nullptr, false);
+  EXPECT_FALSE(j.is_discarded()) << o.out;
+  return j;
+}
+
+TEST(ValidateLevels, EveryCatalogueLevelIsSolvedAndLosesToAnEmptyStroke) {
+  Outcome run = Lasso("validate-levels --json --jobs 2");
+  nlohmann::json report = Json(run);
+  ASSERT_TRUE(report.contains("levels")) << run.out;
+  EXPECT_GE(report["total"].get<int>(), 30);
+  for (const auto& level : report["levels"]) {
+    SCOPED_TRACE("level " + std::to_string(level["level"].get<int>()));
+    EXPECT_TRUE(level["solved"].get<bool>()) << level.dump();
+    EXPECT_FALSE(level["stroke"].get<std::string>().empty());
+    EXPECT_GE(level["attempts"].get<int>(), 1);
+    // The win came before the level's own time limit ran out.
+    EXPECT_LE(level["decidedAt"].get<float>(), level["countTime"].get<float>() + 1);
+    EXPECT_TRUE(level["emptyRope"]["held"].get<bool>()) << level["emptyRope"].dump();
+    EXPECT_EQ(level["emptyRope"]["endReason"], "empty rope");
+  }
+  EXPECT_TRUE(report["ok"].get<bool>());
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(ValidateLevels, AReportedStrokeReplaysToTheSameWin) {
+  // "Wall Between": the loop has to go round an obstacle, so the stroke is not a plain hull.
+  Outcome run = Lasso("validate-levels --json --level 9");
+  ASSERT_EQ(run.status, 0) << run.out;
+  nlohmann::json level = Json(run)["levels"][0];
+  ASSERT_TRUE(level["solved"].get<bool>()) << level.dump();
+  int frames = (level["countTime"].get<int>() + 3) * 60;
+  Outcome replay = Lasso("simulate --json --level 9 --frames " + std::to_string(frames) + " --stroke \"" +
+                         level["stroke"].get<std::string>() + "\"");
+  ASSERT_EQ(replay.status, 0) << replay.out;
+  nlohmann::json attempt = Json(replay);
+  EXPECT_EQ(attempt["verdict"], "win");
+  EXPECT_EQ(attempt["endReason"], "final check");
+  EXPECT_FLOAT_EQ(attempt["decidedAt"].get<float>(), level["decidedAt"].get<float>());
+}
+
+// A catalogue of one level that no stroke can win: its only gem starts overlapping a bin, so the
+// trash rule ends every attempt as soon as the rope goes live.
+class HopelessCatalogue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/lasso-levels-XXXXXX";
+    dir = mkdtemp(tmpl);
+    fs::path data = LASSO_TEST_DATA;
+    fs::copy(data / "scenes", dir / "scenes", fs::copy_options::recursive);
+    fs::copy(data / "materials", dir / "materials", fs::copy_options::recursive);
+    fs::create_directories(dir / "levels");
+    std::ofstream(dir / "levels" / "catalogue.json")
+        << R"({ "data": [ { "template": "levels/hopeless.json", "countTime": 15 } ] })";
+    std::ofstream(dir / "levels" / "hopeless.json") << R"({
+      "name": "Hopeless", "components": [{ "type": "ObjManager", "trashContainer": "#trash" }],
+      "children": [
+        { "name": "Gem", "tag": "Target", "layer": "Target", "position": [0, 1.0], "components": [
+          { "type": "Rigidbody2D", "gravityScale": 0, "mass": 1, "drag": 50, "angularDrag": 50 },
+          { "type": "CircleCollider2D", "radius": 0.22 }, { "type": "testObj" }] },
+        { "id": "trash", "name": "TrashContainer", "children": [
+          { "name": "Trash", "tag": "Trash", "layer": "Trash", "position": [0.4, 1.0], "components": [
+            { "type": "Rigidbody2D", "gravityScale": 0, "mass": 1, "drag": 20, "angularDrag": 20 },
+            { "type": "BoxCollider2D", "size": [0.45, 0.55] }] }] }]
+    })";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Env() const { return "LASSO_DATA=" + dir.string(); }
+  fs::path dir;
+};
+
+TEST_F(HopelessCatalogue, AnUnsolvedLevelFailsTheRun) {
+  Outcome run = Lasso("validate-levels --json --jobs 1", Env());
+  EXPECT_EQ(run.status, 1) << run.out;
+  nlohmann::json report = Json(run);
+  ASSERT_EQ(report["levels"].size(), 1u) << run.out;
+  const auto& level = report["levels"][0];
+  EXPECT_FALSE(level["solved"].get<bool>());
+  EXPECT_EQ(level["stroke"], "");
+  // The bin touched the gem before any rope went live, so even the empty stroke loses to trash.
+  EXPECT_FALSE(level["emptyRope"]["held"].get<bool>());
+  EXPECT_EQ(level["emptyRope"]["endReason"], "trash contact");
+  EXPECT_FALSE(report["ok"].get<bool>());
+}
+
+TEST_F(HopelessCatalogue, BadFlagsAreRefused) {
+  struct Case {
+    const char* args;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"validate-levels --jobs 0", "at least one process"},
+      {"validate-levels --jobs many", "not a number"},
+      {"validate-levels --level 1", "past the catalogue's only entry"},
+      {"validate-levels extra", "a stray word"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lasso(c.args, Env()).status, 2) << c.args << ": " << c.why;
+}
+
+}  // namespace

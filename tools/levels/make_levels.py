@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""Writes the level templates data/levels/levelNN.json and the catalogue data/levels/catalogue.json.
+
+Run from anywhere: python3 tools/levels/make_levels.py. Every level is laid out for the portrait
+camera (the visible world is x in [-2.8, 2.8], y in [-4.5, 5.5]; the rope's anchor is at (0, -3.4)).
+After a change, `lasso validate-levels` must still find a winning stroke for every level.
+"""
+import json
+import math
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+OUT = os.path.join(ROOT, "data", "levels")
+ANCHOR = (0.0, -3.4)
+
+# Time limits: drawing the loop at a steady 3 world units a second (an unhurried finger), about
+# 5 s while the rope tightens before the final check, and a margin that shrinks as levels get harder.
+DRAW_SPEED = 3.0
+SETTLE = 5.0
+
+WOOD, WOOD_EDGE = "#8b5e3c", "#4a2f1c"
+ROCK, ROCK_EDGE = "#6e7f3a", "#3d4720"
+MUD, MUD_EDGE = "#5a4026", "#3b2915"
+
+
+def gem(x, y, drag=50, tag="Target"):
+    diamond = [[0, 0.3], [0.25, 0.05], [0, -0.3], [-0.25, 0.05]]
+    return {"name": "Gem", "tag": tag, "layer": "Target", "position": [x, y], "components": [
+        {"type": "Rigidbody2D", "gravityScale": 0, "mass": 1, "drag": drag, "angularDrag": drag},
+        {"type": "CircleCollider2D", "radius": 0.22},
+        {"type": "testObj"},
+        {"type": "ShapeRenderer", "sortingOrder": 3, "shapes": [
+            {"type": "polygon", "points": diamond, "color": "#3fd6e8"},
+            {"type": "polygon", "points": diamond, "fill": False, "outlineWidth": 0.04, "color": "#1b6f86"},
+            {"type": "polygon", "points": [[-0.12, 0.12], [0, 0.22], [0.06, 0.1]], "color": "#c9f6ff"}]}]}
+
+
+def piece(x, y):
+    """A gem that sinks when it lies in mud (the mud acts on bodies tagged "Piece")."""
+    return gem(x, y, tag="Piece")
+
+
+def bin_shapes():
+    return [{"type": "roundedRect", "size": [0.45, 0.55], "cornerRadius": 0.08, "color": "#7d8a96"},
+            {"type": "roundedRect", "size": [0.55, 0.1], "cornerRadius": 0.04, "offset": [0, 0.3], "color": "#5b6670"}]
+
+
+def trash(x, y):
+    return {"name": "Trash", "tag": "Trash", "layer": "Trash", "position": [x, y], "components": [
+        {"type": "Rigidbody2D", "gravityScale": 0, "mass": 1, "drag": 20, "angularDrag": 20},
+        {"type": "BoxCollider2D", "size": [0.45, 0.55]},
+        {"type": "ShapeRenderer", "sortingOrder": 3, "shapes": bin_shapes()}]}
+
+
+def walker(uid, a, b, speed):
+    """Trash on legs: walks between a and b (a ghost while the player draws, solid after)."""
+    return {"name": "Walker", "tag": "Trash", "layer": "Trash", "position": list(a), "components": [
+        {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+        {"type": "BoxCollider2D", "size": [0.45, 0.55]},
+        {"type": "MovingObject", "startPosition": "#%s-a" % uid, "endPosition": "#%s-b" % uid, "speed": speed},
+        {"type": "ShapeRenderer", "sortingOrder": 3, "shapes": bin_shapes() + [
+            {"type": "roundedRect", "size": [0.08, 0.14], "cornerRadius": 0.03, "offset": [-0.13, -0.32], "color": "#3b434a"},
+            {"type": "roundedRect", "size": [0.08, 0.14], "cornerRadius": 0.03, "offset": [0.13, -0.32], "color": "#3b434a"},
+            {"type": "circle", "radius": 0.05, "offset": [0.1, 0.08], "color": "#f4f4f4"}]}]}
+
+
+def marker(uid, p):
+    return {"id": uid, "name": "Waypoint", "position": list(p)}
+
+
+def box(name, x, y, w, h, rot=0):
+    return {"name": name, "tag": "Obj", "layer": "Obj", "position": [x, y], "rotation": rot, "components": [
+        {"type": "BoxCollider2D", "size": [w, h]},
+        {"type": "ShapeRenderer", "sortingOrder": 2, "shapes": [
+            {"type": "roundedRect", "size": [w, h], "cornerRadius": 0.06, "color": WOOD},
+            {"type": "roundedRect", "size": [w, h], "cornerRadius": 0.06, "fill": False, "outlineWidth": 0.05,
+             "color": WOOD_EDGE}]}]}
+
+
+def disc(name, x, y, r):
+    return {"name": name, "tag": "Obj", "layer": "Obj", "position": [x, y], "components": [
+        {"type": "CircleCollider2D", "radius": r},
+        {"type": "ShapeRenderer", "sortingOrder": 2, "shapes": [
+            {"type": "circle", "radius": r, "color": ROCK},
+            {"type": "circle", "radius": r, "fill": False, "outlineWidth": 0.05, "color": ROCK_EDGE}]}]}
+
+
+def mud(x, y, w, h, speed=0.5):
+    """A mud pool: a trigger the rope crosses freely; pieces in it sink at `speed` units a second."""
+    return {"name": "Mud", "position": [x, y], "components": [
+        {"type": "BoxCollider2D", "size": [w, h], "isTrigger": True},
+        {"type": "VungBun", "speedModifier": speed},
+        {"type": "ShapeRenderer", "sortingOrder": 1, "shapes": [
+            {"type": "roundedRect", "size": [w, h], "cornerRadius": 0.25, "color": MUD},
+            {"type": "roundedRect", "size": [w, h], "cornerRadius": 0.25, "fill": False, "outlineWidth": 0.05,
+             "color": MUD_EDGE}]}]}
+
+
+def hammer(uid, x, y, length, direction, duration=0.5, first_delay=1.0, delay=1.5):
+    """A hammer whose head (it crushes gems like trash) swings `length` along x and back, forever."""
+    side = -1 if direction == "Left" else 1
+    return {"name": "Hammer", "position": [0, 0], "components": [
+        {"type": "Hammer", "Length": length, "direction": direction, "hammerHead": "#" + uid,
+         "Duration": duration, "BackDuration": 1, "FirstTimeDelayDuration": first_delay,
+         "DelayDuration": delay, "ease": "OutBounce"}],
+        "children": [{"id": uid, "name": "HammerHead", "tag": "Trash", "layer": "Trash", "position": [x, y],
+                      "components": [
+                          {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                          {"type": "BoxCollider2D", "size": [0.5, 0.7]},
+                          {"type": "ShapeRenderer", "sortingOrder": 4, "shapes": [
+                              {"type": "roundedRect", "size": [1.6, 0.14], "cornerRadius": 0.05,
+                               "offset": [-side * 1.0, 0], "color": "#a57a4a"},
+                              {"type": "roundedRect", "size": [0.5, 0.7], "cornerRadius": 0.08, "color": "#4d5660"},
+                              {"type": "roundedRect", "size": [0.5, 0.7], "cornerRadius": 0.08, "fill": False,
+                               "outlineWidth": 0.05, "color": "#22272c"}]}]}]}
+
+
+def hull_perimeter(points):
+    pts = sorted(set(points))
+    if len(pts) < 3:
+        return 2 * math.dist(pts[0], pts[-1]) if len(pts) > 1 else 0.0
+
+    def cross(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+    lower, upper = [], []
+    for p in pts:
+        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
+            lower.pop()
+        lower.append(p)
+    for p in reversed(pts):
+        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
+            upper.pop()
+        upper.append(p)
+    hull = lower[:-1] + upper[:-1]
+    return sum(math.dist(hull[i], hull[(i + 1) % len(hull)]) for i in range(len(hull)))
+
+
+def count_time(spots, slack, detour=1.0):
+    """The time limit: the loop around `spots` and the anchor (0.6 of room round each spot, longer by
+    `detour` for the way round obstacles) drawn at DRAW_SPEED, the rope's settling, and `slack`."""
+    ring = []
+    for (x, y) in spots:
+        ring += [(x + 0.6 * math.cos(a / 8 * math.pi), y + 0.6 * math.sin(a / 8 * math.pi)) for a in range(16)]
+    ring.append(ANCHOR)
+    return int(math.ceil(hull_perimeter(ring) * detour / DRAW_SPEED + SETTLE + slack))
+
+
+def level(name, gems=(), trashes=(), objects=(), walkers=(), slack=5, detour=1.0, spots=()):
+    """One template: an ObjManager over its gems, the other objects, and a trash container.
+    `gems` holds (x, y) for a plain gem or a ready-made gem; `walkers` holds (a, b, speed)."""
+    gem_objs = [g if isinstance(g, dict) else gem(*g) for g in gems]
+    markers, walker_objs = [], []
+    for i, (a, b, speed) in enumerate(walkers):
+        uid = "walker%d" % i
+        markers += [marker(uid + "-a", a), marker(uid + "-b", b)]
+        walker_objs.append(walker(uid, a, b, speed))
+    where = [tuple(g["position"]) for g in gem_objs] + list(spots)
+    return {
+        "name": name,
+        "countTime": count_time(where, slack, detour),
+        "template": {"name": name, "components": [{"type": "ObjManager", "trashContainer": "#trash"}],
+                     "children": [*gem_objs, *objects, *markers,
+                                  {"id": "trash", "name": "TrashContainer",
+                                   "children": [*(trash(*t) for t in trashes), *walker_objs]}]},
+    }
+
+
+# The catalogue, in play order. The first three teach the gesture: gems only, time to spare.
+# Remember when laying out hazards: the tightening rope hauls what it holds down to the anchor, so
+# what lies between the gems and the anchor matters most.
+LEVELS = [
+    level("First Loop", gems=[(0, 0.8)], slack=20),
+    level("Two Together", gems=[(-0.5, 1.2), (0.5, 1.2)], slack=20),
+    level("Up And Over", gems=[(-1.0, 0.2), (0.9, 2.2)], slack=15),
+
+    # Trash: leave it outside the loop; the loop may have to bend round it.
+    level("First Bin", gems=[(-1.0, 0.8), (1.0, 0.8), (0, 2.3)], trashes=[(-1.9, 3.6)], slack=10),
+    level("Keep It Out", gems=[(-0.8, 1.0), (0.8, 1.0)], trashes=[(0, 2.1)], slack=9),
+    level("Bin Below", gems=[(-0.9, 2.4), (0.9, 2.4)], trashes=[(0.3, 0.4)], slack=8, detour=1.1),
+    level("Three And Two", gems=[(-1.4, 1.4), (0, 2.6), (1.4, 1.4)], trashes=[(-0.7, 3.3), (0.7, 0.6)], slack=8,
+          detour=1.1),
+
+    # Objects tagged "Obj": the stroke may not cross them; the rope wraps them with the gems.
+    level("Shelf", gems=[(0.3, 1.42), (-0.6, 0.3)],
+          objects=[box("Shelf", 0, 1.0, 2.0, 0.25)], trashes=[(1.9, 2.6)], slack=8),
+    level("The Cup", gems=[(0, 1.5), (1.5, 2.8)],
+          objects=[box("CupBase", 0, 0.9, 1.3, 0.2), box("CupLeft", -0.6, 1.45, 0.2, 1.1),
+                   box("CupRight", 0.6, 1.45, 0.2, 1.1)], trashes=[(-1.8, 2.4)], slack=8),
+    level("Wall Between", gems=[(-0.9, 1.8), (0.9, 1.8)],
+          objects=[box("Wall", 0, 1.8, 0.3, 2.4)], trashes=[(0, 3.8)], slack=7),
+    # A gem beyond an obstacle (seen from the anchor) gets squeezed between the rope and the obstacle
+    # and pops out through the rope: keep gems beside or below obstacles, never right above them.
+    level("Rock Garden", gems=[(-1.3, 2.2), (1.3, 2.2), (0, 0.4)],
+          objects=[disc("Rock", 0, 1.8, 0.45), disc("Pebble", -1.7, 0.2, 0.3)], trashes=[(-2.1, 3.6), (2.0, 0.0)],
+          slack=7),
+
+    # Walkers: trash on legs, harmless while you draw, solid once the finger lifts. Keep the loop
+    # out of their way.
+    level("Walker", gems=[(-0.6, 2.2), (0.6, 2.2)], walkers=[((-2.3, 0.2), (-0.8, 0.2), 1.0)], slack=7),
+    level("Crossing", gems=[(-1.0, 1.0), (1.0, 2.2), (0, 3.6)],
+          walkers=[((2.3, 0.2), (-0.6, 0.2), 0.9), ((-2.3, 2.6), (-0.9, 2.6), 0.8)], slack=7),
+    level("Patrol", gems=[(-0.45, 2.1), (0.45, 2.1)], trashes=[(0, 3.4)],
+          walkers=[((1.3, -2.2), (1.3, 1.2), 1.0), ((-1.3, 1.2), (-1.3, -2.2), 1.0)], slack=6),
+
+    # Mud: gems in it sink; loop the whole way they will go, and mind what lies below.
+    level("Sinking", gems=[piece(0, 2.6)], objects=[mud(0, 2.2, 2.2, 1.4)], slack=8),
+    level("Mud Pair", gems=[piece(-0.9, 2.4), (1.2, 0.8)], objects=[mud(-0.9, 2.0, 1.6, 1.6)],
+          trashes=[(-1.9, 0.4), (1.6, 3.2)], slack=7),
+    level("Bog", gems=[piece(-1.1, 3.0), piece(1.1, 3.0), (0, 0.6)], objects=[mud(0, 2.6, 3.0, 1.2)],
+          trashes=[(-2.1, 0.9), (2.1, 0.9), (0, 1.7)], slack=6, detour=1.1),
+
+    # Hammers: their heads crush gems like trash. Keep the loop and the gems out of the swing.
+    level("Hammer Time", gems=[(-0.3, 1.8), (0.5, 2.6)], objects=[hammer("head", 2.3, 0.0, 2.6, "Left", delay=2.5)],
+          slack=7),
+    level("Two Hammers", gems=[(0, 1.2), (0, 3.0)],
+          objects=[hammer("left", -2.3, 2.1, 1.6, "Right", first_delay=0.5),
+                   hammer("right", 2.3, -0.6, 1.6, "Left", first_delay=1.5)], slack=6),
+    level("Anvil", gems=[(-1.2, 1.4), (1.2, 1.4)],
+          objects=[hammer("head", -2.3, 0.0, 2.0, "Right", duration=0.4, delay=1.0), box("Anvil", 0, 2.2, 1.2, 0.3)],
+          trashes=[(0, 3.9)], slack=6),
+
+    # Everything together, with less time to spare.
+    level("Far Apart", gems=[(-2.0, -0.8), (2.0, -0.8), (-2.0, 3.9), (2.0, 3.9)], slack=6),
+    level("Bins Between", gems=[(-1.6, 2.0), (0, 2.0), (1.6, 2.0)], trashes=[(-0.8, 1.1), (0.8, 1.1)], slack=5,
+          detour=1.1),
+    level("Zigzag", gems=[(-1.2, 0.2), (1.1, 1.3), (-1.0, 2.5), (1.0, 3.7)],
+          trashes=[(1.5, -0.4), (-1.6, 1.4), (1.8, 2.6)], slack=5),
+    level("Posts", gems=[(0, 2.0), (-1.5, 0.0)],
+          objects=[disc("Post", -0.55, 2.5, 0.2), disc("Post", 0.55, 2.5, 0.2), disc("Post", -0.55, 1.5, 0.2),
+                   disc("Post", 0.55, 1.5, 0.2)], trashes=[(1.7, 2.0), (0, 3.6)], slack=5),
+    level("Chimney", gems=[(-0.4, 3.4), (0.4, 3.4)],
+          objects=[box("ChimneyLeft", -0.95, 1.2, 0.3, 3.2), box("ChimneyRight", 0.95, 1.2, 0.3, 3.2)],
+          trashes=[(-1.9, 0.8), (1.9, 0.8), (-1.9, 3.0)], slack=5),
+    level("Guarded", gems=[(-1.0, 1.6), (1.0, 1.6), (0, 2.2)],
+          objects=[box("Lintel", 0, 3.0, 1.2, 0.2)], walkers=[((-2.3, -0.4), (-1.2, -0.4), 0.8)],
+          trashes=[(2.0, 0.2)], slack=5),
+    level("Sinking Sands", gems=[piece(-1.3, 3.2), piece(1.3, 3.2), (0, 1.0)],
+          objects=[mud(-1.3, 2.6, 1.2, 1.6), mud(1.3, 2.6, 1.2, 1.6)], trashes=[(0, 2.9), (1.9, 0.6)], slack=5),
+    level("Hammer Alley", gems=[(0, 0.9), (0, 2.8)],
+          objects=[hammer("low", -2.3, -0.6, 2.5, "Right", duration=0.4, first_delay=0.3, delay=2.0),
+                   hammer("high", 2.3, 1.9, 1.6, "Left", duration=0.4, first_delay=0.8, delay=1.0)],
+          trashes=[(-1.6, 3.4)], slack=4),
+    level("Market Day", gems=[(-1.2, 1.2), (0, 2.2), (1.2, 1.2)],
+          walkers=[((-2.3, 3.2), (2.3, 3.2), 1.5), ((2.3, -0.8), (0.8, -0.8), 1.0)], slack=4),
+    level("Quick Draw", gems=[(-0.6, 0.8), (0.6, 0.8), (0, 1.8)], trashes=[(-1.4, 2.6), (1.4, 2.6)], slack=2),
+    level("Long Reach", gems=[(-1.9, 4.0), (1.9, 4.0), (0, 0.6)], trashes=[(0, 3.2), (-2.0, 1.6), (2.0, 1.6)],
+          slack=3),
+    level("Grand Tour", gems=[(-1.8, 0.2), (1.8, 0.2), (-1.6, 3.4), (1.6, 3.4), (0, 2.0)],
+          objects=[disc("Rock", 0, 0.9, 0.35), box("Beam", 0, 3.0, 1.4, 0.2)],
+          walkers=[((-2.3, -1.2), (-1.0, -1.2), 1.2)], trashes=[(0, 4.0)], slack=3),
+]
+
+
+def write_json(path, text):
+    with open(path, "w") as out:
+        out.write(text)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for old in os.listdir(OUT):
+        if old.startswith("level") and old.endswith(".json"):
+            os.remove(os.path.join(OUT, old))
+    entries = []
+    for i, lv in enumerate(LEVELS, 1):
+        name = "level%02d.json" % i
+        t = lv["template"]
+        body = ',\n'.join('    ' + json.dumps(c) for c in t["children"])
+        write_json(os.path.join(OUT, name), '{\n  "name": %s,\n  "components": %s,\n  "children": [\n%s\n  ]\n}\n'
+                   % (json.dumps(t["name"]), json.dumps(t["components"]), body))
+        entries.append('    { "template": "levels/%s", "countTime": %d }' % (name, lv["countTime"]))
+    write_json(os.path.join(OUT, "catalogue.json"), '{\n  "data": [\n%s\n  ]\n}\n' % ',\n'.join(entries))
+    print("wrote %d levels to %s" % (len(LEVELS), OUT))
+
+
+if __name__ == "__main__":
+    main()
