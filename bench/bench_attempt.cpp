@@ -1,0 +1,44 @@
+// Headless attempts as the solver bot and the tools play them: how many times faster than real time
+// one simulated attempt runs on one core, and what validating the whole catalogue costs.
+#include <benchmark/benchmark.h>
+
+#include "game/GameComponents.h"
+#include "src/Attempt.h"
+#include "src/LevelValidator.h"
+
+namespace {
+
+lasso::SessionOptions Headless() { return {LASSO_DEFAULT_DATA, 0, lasso::Display::None, 540, 960, false}; }
+
+// Level 9 ("Wall Between") is a typical mid-catalogue level: two gems, an obstacle, trash.
+void BM_AttemptFasterThanRealTime(benchmark::State& state) {
+  RegisterGameComponents();
+  lasso::LevelValidator validator({Headless()});
+  lasso::LevelVerdict verdict = validator.Validate(9);
+  std::vector<engine::Vec2> stroke = lasso::ParseStroke(verdict.stroke);
+  double gameSeconds = 0;
+  for (auto _ : state) {
+    lasso::Attempt attempt(Headless(), 9, stroke);
+    attempt.Play(600, true);
+    gameSeconds += attempt.Report().time;
+  }
+  state.counters["gameSecondsPerAttempt"] = gameSeconds / state.iterations();
+  state.counters["timesRealTime"] =
+      benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);  // game seconds per wall second
+}
+
+void BM_ValidateCatalogue(benchmark::State& state) {
+  RegisterGameComponents();
+  lasso::LevelValidator validator({Headless()});
+  std::vector<int> levels;
+  for (int i = 0; i < validator.LevelCount(); ++i) levels.push_back(i);
+  for (auto _ : state) benchmark::DoNotOptimize(validator.ValidateAll(levels, static_cast<int>(state.range(0))));
+  state.counters["levels"] = validator.LevelCount();
+}
+
+BENCHMARK(BM_AttemptFasterThanRealTime)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ValidateCatalogue)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
