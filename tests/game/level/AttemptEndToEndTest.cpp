@@ -132,7 +132,9 @@ TEST_F(AttemptEndToEnd, EachRuleThatLosesTheAttempt) {
     ASSERT_TRUE(r.decided);
     EXPECT_FALSE(r.won);
     EXPECT_EQ(r.endReason, c.reason);
-    if (std::string(c.reason) == "time out") EXPECT_NEAR(r.decidedAt, 1 + 1 + 1.0 / 60, 0.05) << "limit N loses at N + 1 s";
+    if (std::string(c.reason) == "time out") {
+      EXPECT_NEAR(r.decidedAt, 1 + 1 + 1.0 / 60, 0.05) << "limit N loses at N + 1 s";
+    }
   }
 }
 
