@@ -1,6 +1,8 @@
 // The lasso program as a player or tester runs it: headless launches, the progress listing, reset,
 // and what a wrong flag gets.
 #include <gtest/gtest.h>
+
+#include "program/RunLasso.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -15,23 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;  // stdout and stderr together
-};
+using lasso::test::Outcome;
 
-Outcome Lasso(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + " " + std::string(LASSO_BINARY) + " " + args + " 2>&1";
-  Outcome r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+// stdout and stderr together
+Outcome Lasso(const std::string& args, const std::string& env = "") { return lasso::test::Lasso(args + " 2>&1", env); }
 
 class CommandLine : public ::testing::Test {
  protected:

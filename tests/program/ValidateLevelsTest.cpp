@@ -1,6 +1,8 @@
 // The solver bot as a level designer runs it: every catalogue level has a winning stroke and loses
 // to an empty one, a reported stroke wins again when replayed, and a level nobody can win fails.
 #include <gtest/gtest.h>
+
+#include "program/RunLasso.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -15,23 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;  // stdout only: the JSON reports
-};
+using lasso::test::Outcome;
 
-Outcome Lasso(const std::string& args, const std::string& env = "") {
-  std::string cmd = env + " " + std::string(LASSO_BINARY) + " " + args + " 2>/dev/null";
-  Outcome r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+// stdout only: the JSON reports
+Outcome Lasso(const std::string& args, const std::string& env = "") { return lasso::test::Lasso(args + " 2>/dev/null", env); }
 
 nlohmann::json Json(const Outcome& o) {
   nlohmann::json j = nlohmann::json::parse(o.out, nullptr, false);
