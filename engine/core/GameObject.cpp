@@ -24,7 +24,9 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
       CallGuarded(_world, "OnEnable", c, [c] { c->OnEnable(); });
     }
     --_world._deferDepth;
+    bool gone = c->IsDestroying();  // its Awake destroyed it (or its object): nothing to hand back
     if (!_world._inFrame && _world._deferDepth == 0) _world.RunDestroyQueue();
+    if (gone) return nullptr;
   }
   return c;
 }

@@ -27,7 +27,8 @@ class GameObject : public Object {
 
   World& world() const { return _world; }
 
-  // Adds a component; Awake (and OnEnable) run at once when the object is active.
+  // Adds a component; Awake (and OnEnable) run at once when the object is active. Null when that
+  // Awake destroyed the component or its object (a second single instance removing itself).
   template <class T>
   T* AddComponent() {
     return static_cast<T*>(AddComponent(std::make_unique<T>()));
