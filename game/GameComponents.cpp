@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIImage.h"
@@ -39,6 +40,7 @@ void RegisterGameComponents() {
   RegisterGameLayers();
   auto& registry = engine::ComponentRegistry::Global();
   engine::RegisterPhysicsComponents(registry);
+  engine::RegisterAnimComponents(registry);
   engine::Camera::Register(registry);
   engine::LineRenderer::Register(registry);
   engine::ShapeRenderer::Register(registry);

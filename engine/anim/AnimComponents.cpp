@@ -1,0 +1,10 @@
+// The animation components known to scene data.
+#include "engine/anim/AnimComponents.h"
+
+#include "engine/anim/SkeletonAnimation.h"
+
+namespace engine {
+
+void RegisterAnimComponents(ComponentRegistry& registry) { SkeletonAnimation::Register(registry); }
+
+}  // namespace engine
