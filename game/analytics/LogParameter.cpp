@@ -2,18 +2,10 @@
 // (1.5, 0.1, 1e+20), so the console shows exactly the value that is sent.
 #include "game/analytics/LogParameter.h"
 
-#include <charconv>
+#include "engine/util/NumberText.h"
 
 namespace Vantor::Scripts::Common::UserLogServer {
-namespace {
-
-std::string ShortestText(double value) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
-}
-
-}  // namespace
+using engine::ShortestText;
 
 std::string LogTypeName(LogParameter::LogType type) {
   switch (type) {

@@ -1,20 +1,11 @@
 // How the rope side meets the attempt: drawing on at a start, the end handed to the end screen and
 // analytics, the rope torn down on replay and on the way home.
-#include <charconv>
-
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/util/NumberText.h"
 #include "game/core/GameController.h"
 #include "game/rope/DragRope.h"
 #include "game/ui/UI_InGame.h"
-
-namespace {
-std::string NumberText(float value) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : "0";
-}
-}  // namespace
 
 void DragRope::ResetGamePlay() {
   isEnd = false;
@@ -25,7 +16,7 @@ void DragRope::ResetGamePlay() {
 
 void DragRope::HandleEnd(bool isWin, float delay) {
   engine::Log::Info(std::string("End: <color=red>") + (isWin ? "True" : "False") + "</color> - <color=green>delay:" +
-                    NumberText(delay) + "</color>");
+                    engine::ShortestText(delay) + "</color>");
   if (delay != 0) return;  // no raiser asks for a delayed reaction
   isEnd = true;
   UI_InGame::_->ShowEndGameNoti(isWin);

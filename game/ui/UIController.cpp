@@ -1,23 +1,15 @@
 #include "game/ui/UIController.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/log/Log.h"
+#include "engine/util/NumberText.h"
 #include "game/app/SoundController.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
 #include "game/rope/DragRope.h"
 
 engine::Ref<UIController> UIController::_;
-
-namespace {
-std::string FloatText(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : "0";
-}
-}  // namespace
 
 void UIController::Awake() {
   if (!_) _ = this;
@@ -72,7 +64,7 @@ void UIController::StartCountdownToLose() {
 engine::Routine UIController::CoutdownToLose() {
   int n = DragRope::_->currentLineRenderer ? DragRope::_->currentLineRenderer->positionCount() : 0;
   float wait = std::min(static_cast<float>(n) / 40.0f, 5.0f);
-  engine::Log::Info("START " + std::to_string(n) + "|" + FloatText(wait));
+  engine::Log::Info("START " + std::to_string(n) + "|" + engine::ShortestText(wait));
   co_await engine::WaitForSeconds{wait};
   engine::Log::Info("END");
   bool won = LevelLoader::_->GetFinalWinState();
