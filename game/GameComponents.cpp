@@ -1,20 +1,14 @@
 #include "game/GameComponents.h"
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/ShapeRenderer.h"
-#include "engine/anim/AnimComponents.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UIImage.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "game/app/SoundController.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UIComponents.h"
+#include "game/app/AppComponents.h"
+#include "game/characters/CharacterComponents.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
@@ -25,8 +19,7 @@
 #include "game/level/testObj.h"
 #include "game/rope/DragRope.h"
 #include "game/rope/GraphicRaycastCustom.h"
-#include "game/ui/UIController.h"
-#include "game/ui/UI_InGame.h"
+#include "game/ui/GameUIComponents.h"
 
 void RegisterGameLayers() {
   engine::Layers::SetName(8, "Rope");     // rope nodes and outline
@@ -41,22 +34,15 @@ void RegisterGameComponents() {
   auto& registry = engine::ComponentRegistry::Global();
   engine::RegisterPhysicsComponents(registry);
   engine::RegisterAnimComponents(registry);
-  engine::Camera::Register(registry);
-  engine::LineRenderer::Register(registry);
-  engine::ShapeRenderer::Register(registry);
-  engine::RectTransform::Register(registry);
-  engine::EventSystem::Register(registry);
-  engine::Button::Register(registry);
-  engine::Slider::Register(registry);
-  engine::Text::Register(registry);
-  engine::UIImage::Register(registry);
-  engine::AudioSource::Register(registry);
-  SoundController::Register(registry);
+  engine::RegisterRenderComponents(registry);
+  engine::RegisterUIComponents(registry);
+  engine::RegisterAudioComponents(registry);
+  RegisterAppComponents(registry);
+  RegisterCharacterComponents(registry);
+  RegisterGameUIComponents(registry);
   MsgBus::Register(registry);
   LevelLoader::Register(registry);
   GameController::Register(registry);
-  UIController::Register(registry);
-  UI_InGame::Register(registry);
   DragRope::Register(registry);
   ObjManager::Register(registry);
   testObj::Register(registry);

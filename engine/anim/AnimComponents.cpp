@@ -2,9 +2,13 @@
 #include "engine/anim/AnimComponents.h"
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
 
 namespace engine {
 
-void RegisterAnimComponents(ComponentRegistry& registry) { SkeletonAnimation::Register(registry); }
+void RegisterAnimComponents(ComponentRegistry& registry) {
+  SkeletonAnimation::Register(registry);
+  SkeletonGraphic::Register(registry);
+}
 
 }  // namespace engine

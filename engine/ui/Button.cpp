@@ -7,6 +7,7 @@ namespace engine {
 bool Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return false;
   for (const BoundAction& action : std::vector(onClick)) action.Invoke();
+  clicked.Raise();
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/BoundAction.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ class Button : public Component {
  public:
   bool interactable = true;
   std::vector<BoundAction> onClick;
+  Event<> clicked;  // for code listening to the button; raised after the bound actions
 
   // What a finger lifting on the button does. Returns whether anything ran.
   bool Click();

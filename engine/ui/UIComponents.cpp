@@ -1,0 +1,25 @@
+#include "engine/ui/UIComponents.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIImage.h"
+
+namespace engine {
+
+void RegisterUIComponents(ComponentRegistry& registry) {
+  RectTransform::Register(registry);
+  EventSystem::Register(registry);
+  Button::Register(registry);
+  Slider::Register(registry);
+  Text::Register(registry);
+  UIImage::Register(registry);
+  CanvasGroup::Register(registry);
+  Toggle::Register(registry);
+}
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "game/characters/CharacterComponents.h"
+
+void RegisterCharacterComponents(engine::ComponentRegistry&) {}
