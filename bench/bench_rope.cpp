@@ -25,10 +25,11 @@ namespace {
 // open, as targets do in a level (a rope enclosing nothing collapses into a ball no level shows).
 // The loop is larger than the screen for long ropes; physics does not mind.
 struct LiveRope {
-  explicit LiveRope(int chain) : prefs(store) {
+  explicit LiveRope(int chain, lasso::Display display = lasso::Display::None) : prefs(store) {
     RegisterGameComponents();
     store.SetInt("Level", 1);  // a level without obstacles of its own
-    session = std::make_unique<lasso::GameSession>(lasso::SessionOptions{LASSO_DEFAULT_DATA, 0});
+    session = std::make_unique<lasso::GameSession>(
+        lasso::SessionOptions{LASSO_DEFAULT_DATA, 0, display, 1080, 1920, false});
     session->PressStart();
     DragRope& rope = *DragRope::_;
     rope.maxPointCount = chain;
@@ -122,6 +123,15 @@ void BM_GameFrame(benchmark::State& state) {
   state.counters["joints"] = static_cast<double>(DragRope::_->points.size());
 }
 
+// The same frame drawn: the world, the HUD and the characters rendered by SDL's software renderer
+// into a 1080x1920 picture (a phone's GPU draws far faster; this is the upper bound on this machine).
+void BM_GameFrameDrawnOffscreen(benchmark::State& state) {
+  LiveRope rope(static_cast<int>(state.range(0)), lasso::Display::Picture);
+  auto& world = rope.session->world();
+  for (auto _ : state) world.Frame();
+  state.counters["chain"] = static_cast<double>(DragRope::_->listTransform.size());
+}
+
 // A game frame runs 0.83 steps on average (60 frames against 50 steps a second); a bare step is one.
 // The bare rope gets the same physical load as the live one: every tenth step (0.2 s) the same
 // neighbour impulses, capped at 3, so it stays awake and keeps pressing on the obstacle as the
@@ -158,6 +168,7 @@ void BM_TighteningTick(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameFrame)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameDrawnOffscreen)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DStep)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TighteningTick)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecond);
 

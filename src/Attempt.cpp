@@ -47,15 +47,19 @@ nlohmann::json AttemptReport::ToJson() const {
   };
 }
 
-Attempt::Attempt(const SessionOptions& session, int level, std::vector<engine::Vec2> stroke)
+Attempt::Attempt(const SessionOptions& session, int level, std::vector<engine::Vec2> stroke, bool pressStart)
     : _prefs(_store), _stroke(std::move(stroke)), _level(level) {
   _store.SetInt("Level", level);
   _session = std::make_unique<GameSession>(session);
   _verdict = _session->world().CreateGameObject("Verdict")->AddComponent<VerdictListener>();
   if (!MsgBus::_) throw std::runtime_error("the GamePlay scene has no MsgBus");
   MsgBus::_->OnGameEnd.Subscribe(_verdict, &VerdictListener::OnEnd);
-  if (!_session->PressStart()) throw std::runtime_error("the GamePlay scene has no StartButton");
   if (!DragRope::_) throw std::runtime_error("the GamePlay scene has no DragRope");
+  if (!pressStart) {
+    _stroke.clear();
+    return;
+  }
+  if (!_session->PressStart()) throw std::runtime_error("the GamePlay scene has no StartButton");
   if (!_stroke.empty()) _session->ScriptStroke(_stroke);
 }
 

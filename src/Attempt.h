@@ -35,7 +35,8 @@ class VerdictListener;
 class Attempt {
  public:
   // Throws std::runtime_error for a scene the tools cannot play (no start button, no camera).
-  Attempt(const SessionOptions& session, int level, std::vector<engine::Vec2> stroke);
+  // `pressStart` false leaves the home screen up (no stroke is then played).
+  Attempt(const SessionOptions& session, int level, std::vector<engine::Vec2> stroke, bool pressStart = true);
   ~Attempt();
 
   // Frames for the stroke, the release and the hand-over, then `after` more; stops early once the

@@ -45,8 +45,9 @@ constexpr const char* kUsage = R"(usage:
   lasso simulate --level N --stroke "x,y;x,y;..." [--frames N] [--json]
                                        play one stroke (world coordinates, one point a frame, then the
                                        finger lifts) and N more frames (default 120); print what happened
-  lasso screenshot --level N --out FILE.png [--size WxH] [--frames N] [--stroke "..."]
-                                       the same, drawn offscreen, saved as a PNG after N frames (default 60)
+  lasso screenshot --level N --out FILE.png [--size WxH] [--frames N] [--stroke "..."] [--home]
+                                       the same, drawn offscreen, saved as a PNG after N frames (default 60);
+                                       --home: the home screen, before play is pressed
   lasso validate-levels [--json] [--level N] [--jobs N]
                                        the solver bot searches a winning stroke for every catalogue level
                                        (or entry N) and checks that an empty stroke loses; exit 1 when a
@@ -72,6 +73,7 @@ struct Options {
   std::optional<int> jobs;
   int width = 540, height = 960;
   bool json = false;
+  bool home = false;
   std::optional<std::string> dataDir;
   bool log = false;
   uint32_t seed = 0;
@@ -107,6 +109,7 @@ Options Parse(int argc, char** argv) {
     else if (a == "--out") o.out = value();
     else if (a == "--stroke") o.stroke = value();
     else if (a == "--json") o.json = true;
+    else if (a == "--home") o.home = true;
     else if (a == "--jobs") o.jobs = ParseNumber<int>(a, value(), 1);
     else if (a == "--size") {
       const std::string& v = value();
@@ -264,7 +267,9 @@ int Simulate(const Options& o) {
 int Screenshot(const Options& o) {
   if (!o.level) throw UsageError{"screenshot needs --level N"};
   if (!o.out) throw UsageError{"screenshot needs --out FILE.png"};
-  Attempt attempt({GameDataDir(), o.seed, Display::Picture, o.width, o.height, false}, *o.level, StrokeOption(o));
+  if (o.home && o.stroke) throw UsageError{"screenshot --home shows the screen before play: no --stroke"};
+  Attempt attempt({GameDataDir(), o.seed, Display::Picture, o.width, o.height, false}, *o.level, StrokeOption(o),
+                  !o.home);
   attempt.Play(o.frames.value_or(60));
   engine::RenderSystem::Of(attempt.session().world()).Screenshot(*o.out);
   std::printf("saved %s (%dx%d)\n", o.out->c_str(), o.width, o.height);
