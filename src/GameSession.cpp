@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/audio/MixerAudio.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/Camera.h"
@@ -31,6 +32,8 @@ GameSession::GameSession(const SessionOptions& options) {
     case Display::Window:
       render.SetBackend(std::make_unique<engine::WindowBackend>("Lasso", options.width, options.height));
       engine::InputSystem::Of(*_world).SetSource(std::make_unique<engine::SdlInputSource>());
+      // Before the scene loads, so sources that play on awake start on the device.
+      engine::OpenMixerAudio(*_world, _world->assets());
       break;
   }
   _world->LoadScene("GamePlay");

@@ -72,9 +72,7 @@ void Skeleton::UpdateWorldTransform() {
       b.world = local;
       continue;
     }
-    const BoneMatrix& p = _bones[b.data->parent].world;
-    b.world = {p.a * local.a + p.b * local.c, p.a * local.b + p.b * local.d,
-               p.c * local.a + p.d * local.c, p.c * local.b + p.d * local.d, p.Apply(local.t)};
+    b.world = _bones[b.data->parent].world * local;
   }
 }
 

@@ -16,6 +16,12 @@ struct BoneMatrix {
   float a = 1, b = 0, c = 0, d = 1;
   Vec2 t;
   Vec2 Apply(Vec2 p) const { return {a * p.x + b * p.y + t.x, c * p.x + d * p.y + t.y}; }
+  // This after `inner`: (this * inner).Apply(p) == Apply(inner.Apply(p)).
+  BoneMatrix operator*(const BoneMatrix& inner) const {
+    return {a * inner.a + b * inner.c, a * inner.b + b * inner.d, c * inner.a + d * inner.c,
+            c * inner.b + d * inner.d, Apply(inner.t)};
+  }
+  float Determinant() const { return a * d - b * c; }  // area factor; negative when mirrored
 };
 
 struct Bone {

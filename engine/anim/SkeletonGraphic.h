@@ -1,5 +1,6 @@
 // A skeleton on a UI canvas: the same skeleton data, skins and animation state as
-// SkeletonAnimation, drawn into its RectTransform instead of the world, advanced with the game clock.
+// SkeletonAnimation, advanced with the game clock and drawn into its RectTransform: the skeleton's
+// origin at the rect's pivot point, `scale` canvas units per skeleton unit.
 #pragma once
 
 #include <memory>
@@ -15,7 +16,8 @@ namespace engine {
 
 // In scene data (on an object with a RectTransform):
 //   { "type": "SkeletonGraphic", "skeletonData": "skeletons/boy.json", "initialSkin": "boy",
-//     "animationName": "idle", "loop": true, "timeScale": 1 }
+//     "animationName": "idle", "loop": true, "timeScale": 1, "scale": 100, "color": "#ffffff" }
+// A negative x (or y) localScale on the element mirrors the skeleton (a character facing left).
 class SkeletonGraphic : public Graphic {
  public:
   Asset<SkeletonData> skeletonData;
@@ -23,6 +25,7 @@ class SkeletonGraphic : public Graphic {
   std::string animationName;
   bool loop = true;
   float timeScale = 1;
+  float scale = 100;  // canvas units per skeleton unit (a 1.6-unit character stands 160 units tall)
 
   Skeleton* skeleton() const { return _skeleton.get(); }
   AnimationState* state() const { return _state.get(); }
@@ -30,6 +33,9 @@ class SkeletonGraphic : public Graphic {
   // As SkeletonAnimation::Initialize.
   void Initialize();
 
+  // The skeleton's look in screen pixels for a rect on screen: origin at `pivotPoint`,
+  // `pixelsPerUnit` pixels per skeleton unit (negative per axis: mirrored), colour × `alpha`.
+  void BuildMesh(Mesh& out, Vec2 pivotPoint, Vec2 pixelsPerUnit, float alpha) const;
   void DrawUI(UIDrawContext& context) const override;
 
   static void Register(ComponentRegistry& registry);
@@ -42,6 +48,7 @@ class SkeletonGraphic : public Graphic {
  private:
   std::unique_ptr<Skeleton> _skeleton;
   std::unique_ptr<AnimationState> _state;
+  mutable Mesh _mesh;  // reused from frame to frame
 };
 
 }  // namespace engine

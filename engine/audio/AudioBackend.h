@@ -1,49 +1,29 @@
-// Where audio sources send their sound. The silent back end, used headless and in tests, plays
-// nothing and keeps a journal of what would have played, in order.
+// Where audio sources send their sound: the interface of a back end. Implementations: SilentAudio
+// (headless runs and tests: a journal, no sound) and MixerAudio (the device through SDL2_mixer).
+// Sources call it on the main thread; a back end reads volume, mute, pitch and group off the source.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/audio/AudioClip.h"
-#include "engine/core/World.h"
 
 namespace engine {
 
-struct PlayedSound {
-  std::string clip;
-  std::string source;  // the playing source's object name
-  bool oneShot = true;
-  float volume = 1;
-  double time = 0;  // game seconds
-};
+class AudioSource;
 
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
-  virtual void Play(const PlayedSound& sound) = 0;
-  virtual void StopSource(const std::string& source) = 0;
-};
-
-class SilentAudio : public AudioBackend {
- public:
-  void Play(const PlayedSound& sound) override { played.push_back(sound); }
-  void StopSource(const std::string&) override {}
-  std::vector<PlayedSound> played;
-};
-
-// The World's audio: a silent back end unless a real one is installed.
-class AudioSystem : public WorldSystem {
- public:
-  explicit AudioSystem(World&) {}
-  static AudioSystem& Of(World& world) { return world.System<AudioSystem>(); }
-  AudioBackend& backend() { return _backend ? *_backend : _silent; }
-  SilentAudio& silent() { return _silent; }
-  void SetBackend(std::unique_ptr<AudioBackend> backend) { _backend = std::move(backend); }
-
- private:
-  SilentAudio _silent;
-  std::unique_ptr<AudioBackend> _backend;
+  // `clip` once over whatever the source plays, at the source's volume times `volumeScale`.
+  virtual void PlayOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) = 0;
+  // The source's own clip from its start (looping when the source loops), replacing its previous one.
+  virtual void Play(AudioSource& source) = 0;
+  // Everything the source plays, one-shots included.
+  virtual void Stop(AudioSource& source) = 0;
+  virtual void Pause(AudioSource& source) = 0;  // the source's own clip
+  virtual void UnPause(AudioSource& source) = 0;
+  // The source's own clip has started and has neither finished, stopped nor been paused.
+  virtual bool IsPlaying(const AudioSource& source) const = 0;
+  // Once a frame: follow changes of the sources' volume, mute and group.
+  virtual void Update() {}
 };
 
 }  // namespace engine

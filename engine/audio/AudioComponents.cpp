@@ -1,3 +1,4 @@
+// Registers the engine's audio components with scene data.
 #include "engine/audio/AudioComponents.h"
 
 #include "engine/audio/AudioSource.h"

@@ -110,6 +110,11 @@ class Parser {
       const ComponentType& type = *p.def->type;
       for (auto& [key, value] : p.data->items()) {
         if (key == "type") continue;
+        if (key == "enabled" && !type.FindField(key)) {
+          if (!value.is_boolean()) Fail(p.objectPath, "component '" + type.name + "', field 'enabled': expected true or false");
+          p.def->enabled = value.get<bool>();
+          continue;
+        }
         const ComponentType::Field* f = type.FindField(key);
         std::string where = "component '" + type.name + "', field '" + key + "'";
         if (!f) Fail(p.objectPath, where + ": unknown field");

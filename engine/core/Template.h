@@ -3,7 +3,8 @@
 //
 // An object:  { "id": "loader", "name": "LevelLoader", "tag": "Obj", "layer": "UI", "active": true,
 //               "position": [x, y], "rotation": degrees, "scale": [x, y] or s,
-//               "components": [ { "type": "LevelLoader", "<field>": value, … } ], "children": [ … ] }
+//               "components": [ { "type": "LevelLoader", "enabled": true, "<field>": value, … } ],
+//               "children": [ … ] }
 // A template file is one object; a scene file is { "objects": [ … ] }.
 #pragma once
 
@@ -23,6 +24,7 @@ class Assets;
 struct ComponentDef {
   const ComponentType* type = nullptr;
   std::vector<FieldSetter> setters;  // in the order the data gives them
+  bool enabled = true;               // "enabled": false builds it disabled (Awake runs, OnEnable waits)
 };
 
 struct ObjectDef {

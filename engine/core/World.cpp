@@ -76,6 +76,7 @@ void World::BuildObject(const ObjectDef& def, GameObject* parent, BuildContext& 
   for (auto& c : def.components) {
     auto comp = c.type->create();
     comp->_gameObject = o;
+    comp->_enabled = c.enabled;
     Register(comp.get());
     o->_components.push_back(std::move(comp));
   }

@@ -1,13 +1,20 @@
-// The frame: bars, viewport, renderers in order, labels; world meshes mapped to SDL vertices.
+// The frame: bars, viewport, then world renderers and UI canvases interleaved by sortingOrder;
+// world meshes and screen-pixel UI meshes mapped to SDL vertices.
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/Png.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -15,47 +22,62 @@ namespace {
 SDL_Color ToSdl(Color c) {
   return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
 }
+
+float OwnGroupsAlpha(const GameObject& o) {
+  float a = 1;
+  for (auto& c : o.components())
+    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled())
+      a *= std::clamp(g->alpha, 0.0f, 1.0f);
+  return a;
+}
+
 }  // namespace
 
-// Maps world meshes onto the screen for one camera and hands them to SDL.
-class RenderSystem::Context : public RenderContext {
+// World meshes through one camera.
+class RenderSystem::WorldContext : public RenderContext {
  public:
-  Context(RenderSystem& system, SDL_Renderer* renderer, const Camera& camera, Vec2 screen)
-      : _system(system), _renderer(renderer), _screenHeight(screen.y) {
+  WorldContext(RenderSystem& system, const Camera& camera, Vec2 screen) : _system(system) {
     Rect vp = camera.pixelRect(screen);
     _ppu = camera.pixelsPerUnit(screen);
     _origin = vp.center() - camera.transform().position() * _ppu;
   }
 
   float pixelsPerUnit() const override { return _ppu; }
-
   void Submit(const Mesh& mesh, const Material* material) override {
-    if (mesh.indices.empty()) return;
-    SDL_Texture* texture = material && material->textured() ? _system.TextureFor(*material) : nullptr;
-    // Texture coordinates land on texel centres, so a repeat never samples its neighbour's edge.
-    const float insetU = 0.5f / Material::kTextureWidth, insetV = 0.5f / Material::kTextureHeight;
-    _vertices.resize(mesh.vertices.size());
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-      const MeshVertex& v = mesh.vertices[i];
-      Vec2 s = _origin + v.position * _ppu;
-      _vertices[i].position = {s.x, _screenHeight - s.y};
-      _vertices[i].color = ToSdl(v.color);
-      _vertices[i].tex_coord = {insetU + std::clamp(v.uv.x, 0.0f, 1.0f) * (1 - 2 * insetU),
-                                insetV + std::clamp(v.uv.y, 0.0f, 1.0f) * (1 - 2 * insetV)};
-    }
-    SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
-                       mesh.indices.data(), static_cast<int>(mesh.indices.size()));
-    ++_system._stats.drawCalls;
-    _system._stats.triangles += mesh.triangleCount();
+    _system.SubmitMesh(mesh, material, _origin, _ppu, Color::White());
   }
 
  private:
   RenderSystem& _system;
-  SDL_Renderer* _renderer;
-  float _screenHeight;
   float _ppu = 0;
   Vec2 _origin;  // screen position of the world origin
-  std::vector<SDL_Vertex> _vertices;
+};
+
+// One graphic at a time: its rect, scale, alpha and state tint.
+class RenderSystem::CanvasContext : public UIDrawContext {
+ public:
+  explicit CanvasContext(RenderSystem& system) : _system(system) {}
+
+  void Set(Rect rect, float scale, float alpha, Color tint) {
+    _rect = rect;
+    _scale = scale;
+    _alpha = alpha;
+    _tint = tint;
+  }
+  Rect rect() const override { return _rect; }
+  float scale() const override { return _scale; }
+  float alpha() const override { return _alpha; }
+  Color tint() const override { return _tint; }
+  void Submit(const Mesh& mesh, const Material* material) override {
+    _system.SubmitMesh(mesh, material, {0, 0}, 1, _tint);
+  }
+  TextDrawer* textDrawer() override { return _system.textDrawer(); }
+
+ private:
+  RenderSystem& _system;
+  Rect _rect;
+  float _scale = 1, _alpha = 1;
+  Color _tint;
 };
 
 RenderSystem::RenderSystem(World& world) : _world(world), _backend(std::make_unique<NullBackend>()) {}
@@ -69,6 +91,13 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   _text.reset();
   _textures.clear();
   _backend = backend ? std::move(backend) : std::make_unique<NullBackend>();
+}
+
+TextDrawer* RenderSystem::textDrawer() {
+  SDL_Renderer* r = _backend->renderer();
+  if (!r) return nullptr;
+  if (!_text) _text = std::make_unique<TextDrawer>(r, fontPath);
+  return _text.get();
 }
 
 Camera* RenderSystem::mainCamera() const {
@@ -107,49 +136,131 @@ SDL_Texture* RenderSystem::TextureFor(const Material& material) {
   return texture;
 }
 
+void RenderSystem::SubmitMesh(const Mesh& mesh, const Material* material, Vec2 offset, float scale,
+                              Color tint) {
+  SDL_Renderer* renderer = _backend->renderer();
+  if (mesh.indices.empty() || !renderer) return;
+  SDL_Texture* texture = material && material->textured() ? TextureFor(*material) : nullptr;
+  // Texture coordinates land on texel centres, so a repeat never samples its neighbour's edge.
+  const float insetU = 0.5f / Material::kTextureWidth, insetV = 0.5f / Material::kTextureHeight;
+  const float height = _backend->size().y;
+  const bool tinted = !(tint == Color::White());
+  _vertices.resize(mesh.vertices.size());
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const MeshVertex& v = mesh.vertices[i];
+    Vec2 s = offset + v.position * scale;
+    _vertices[i].position = {s.x, height - s.y};
+    _vertices[i].color = ToSdl(tinted ? v.color * tint : v.color);
+    _vertices[i].tex_coord = {insetU + std::clamp(v.uv.x, 0.0f, 1.0f) * (1 - 2 * insetU),
+                              insetV + std::clamp(v.uv.y, 0.0f, 1.0f) * (1 - 2 * insetV)};
+  }
+  SDL_RenderGeometry(renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
+                     mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+  ++_stats.drawCalls;
+  _stats.triangles += mesh.triangleCount();
+}
+
 void RenderSystem::DrawFrame() {
   _stats = {};
   SDL_Renderer* r = _backend->renderer();
   if (!r) return;
+  if (_text) _text->BeginFrame();  // lets the label cache drop pictures no frame shows any more
   Vec2 screen = _backend->size();
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_Color bar = ToSdl(barColor);
   SDL_SetRenderDrawColor(r, bar.r, bar.g, bar.b, bar.a);
   SDL_RenderClear(r);
-  Camera* camera = mainCamera();
-  if (camera) DrawWorld(r, *camera, screen);
-  if (drawLabels) {
-    if (!_text) _text = std::make_unique<TextDrawer>(r, fontPath);
-    _stats.labels = _text->DrawLabels(_world, screen);
-  }
-}
 
-void RenderSystem::DrawWorld(SDL_Renderer* r, Camera& camera, Vec2 screen) {
-  // The viewport in SDL's top-down pixels, widened to whole pixels so no seam of bar shows.
-  Rect vp = camera.pixelRect(screen);
-  float top = screen.y - (vp.y + vp.height);
-  int x0 = static_cast<int>(std::floor(vp.x)), y0 = static_cast<int>(std::floor(top));
-  int x1 = static_cast<int>(std::ceil(vp.x + vp.width)), y1 = static_cast<int>(std::ceil(top + vp.height));
-  SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-  SDL_Color bg = ToSdl(camera.backgroundColor);
-  SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, bg.a);
-  SDL_RenderFillRect(r, &clip);
-  SDL_RenderSetClipRect(r, &clip);
+  Camera* camera = mainCamera();
+  if (camera) {
+    // The viewport in SDL's top-down pixels, widened to whole pixels so no seam of bar shows.
+    Rect vp = camera->pixelRect(screen);
+    float top = screen.y - (vp.y + vp.height);
+    int x0 = static_cast<int>(std::floor(vp.x)), y0 = static_cast<int>(std::floor(top));
+    int x1 = static_cast<int>(std::ceil(vp.x + vp.width)), y1 = static_cast<int>(std::ceil(top + vp.height));
+    _viewportClip = {x0, y0, x1 - x0, y1 - y0};
+    SDL_Color bg = ToSdl(camera->backgroundColor);
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderFillRect(r, &_viewportClip);
+  }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
-  std::vector<Renderer*> order;
-  order.reserve(_renderers.size());
-  for (Renderer* rd : _renderers)
-    if (rd->isActiveAndEnabled()) order.push_back(rd);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
-  Context context(*this, r, camera, screen);
-  for (Renderer* rd : order) {
-    ++_stats.renderers;
-    CallGuarded(_world, "Draw", rd, [&] { rd->Draw(context); });
+  // The draw items: world renderers (kind 0) and canvases (kind 1), by order, world first on ties.
+  struct Item {
+    int order;
+    int kind;
+    Renderer* renderer;
+    RectTransform* canvas;
+  };
+  std::vector<Item> items;
+  items.reserve(_renderers.size() + 4);
+  if (camera)
+    for (Renderer* rd : _renderers)
+      if (rd->isActiveAndEnabled() && !rd->IsDestroying())
+        items.push_back({rd->sortingOrder, 0, rd, nullptr});
+  if (drawUI) {
+    for (RectTransform* c : RectTransform::CanvasesOf(_world))
+      if (c->renderMode == RenderMode::ScreenSpaceOverlay || camera)
+        items.push_back({c->sortingOrder, 1, nullptr, c});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return a.order != b.order ? a.order < b.order : a.kind < b.kind;
+  });
+
+  std::optional<WorldContext> worldContext;
+  if (camera) worldContext.emplace(*this, *camera, screen);
+  for (const Item& item : items) {
+    if (item.renderer) {
+      SDL_RenderSetClipRect(r, &_viewportClip);
+      ++_stats.renderers;
+      CallGuarded(_world, "Draw", item.renderer, [&] { item.renderer->Draw(*worldContext); });
+    } else {
+      SDL_RenderSetClipRect(r, item.canvas->renderMode == RenderMode::WorldSpace ? &_viewportClip : nullptr);
+      ++_stats.canvases;
+      DrawCanvas(*item.canvas, screen);
+    }
   }
   SDL_RenderSetClipRect(r, nullptr);
+}
+
+void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
+  GameObject& root = *canvas.gameObject();
+  // State colours of the controls on this canvas, by the graphic that shows them.
+  std::map<const Graphic*, Color> tints;
+  for (Selectable* s : root.GetComponentsInChildren<Selectable>())
+    if (s->enabled())
+      if (const Graphic* g = s->stateGraphic()) {
+        auto [it, fresh] = tints.try_emplace(g, s->stateColor());
+        if (!fresh) it->second = it->second * s->stateColor();
+      }
+
+  CanvasContext context(*this);
+  auto walk = [&](auto& self, GameObject& o, float alpha) -> void {
+    if (!o.activeSelf() || o.IsDestroying()) return;
+    alpha *= OwnGroupsAlpha(o);
+    if (alpha <= 0) return;  // nothing below shows
+    auto* rect = o.GetComponent<RectTransform>();
+    if (rect && rect->enabled()) {
+      bool placed = false;
+      for (auto& c : o.components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->enabled() || g->IsDestroying()) continue;
+        if (!placed) {
+          context.Set(rect->screenRect(screen), rect->pixelScale(screen), alpha, Color::White());
+          placed = true;
+        }
+        auto tint = tints.find(g);
+        context.Set(context.rect(), context.scale(), alpha,
+                    tint == tints.end() ? Color::White() : tint->second);
+        ++_stats.graphics;
+        CallGuarded(_world, "DrawUI", g, [&] { g->DrawUI(context); });
+      }
+    }
+    for (auto& child : o.children()) self(self, *child, alpha);
+  };
+  float above = root.parent() ? CanvasGroup::AlphaOf(*root.parent()) : 1;
+  walk(walk, root, above);
 }
 
 void RenderSystem::Render() {

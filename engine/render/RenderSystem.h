@@ -1,4 +1,4 @@
-// Draws a World's renderers and UI labels each frame (the frame's last step) through its backend:
+// Draws a World's renderers and UI canvases each frame (the frame's last step) through its backend:
 // a window, an off-screen picture or nothing at all.
 #pragma once
 
@@ -16,10 +16,19 @@
 
 namespace engine {
 
-// A frame: the bars in `barColor`, the main camera's viewport in its background colour, every
-// enabled renderer in sortingOrder clipped to the viewport (SDL_RenderGeometry triangles), then
-// the UI's labels over the whole screen. One per World, made on first use with a NullBackend
-// (headless) until SetBackend gives it a window or a picture.
+class RectTransform;
+
+// A frame: the bars in `barColor`, the main camera's viewport in its background colour, then the
+// draw items in ascending sortingOrder (SDL_RenderGeometry triangles):
+//   - every enabled world renderer, clipped to the viewport (none without a camera);
+//   - every UI canvas (topmost RectTransform): an overlay canvas over the whole window, a
+//     world-space one clipped like the world. Inside a canvas, objects in hierarchy order (parents
+//     before children); every active, enabled Graphic on an object with an enabled RectTransform
+//     draws itself into its rect, with the alpha of its canvas groups (a subtree at alpha 0 is
+//     skipped) and the state colour of the button or toggle that shows itself through it.
+// Equal orders: world renderers first (in the order they were enabled), then canvases in scene
+// order. One per World, made on first use with a NullBackend (headless) until SetBackend gives it
+// a window or a picture.
 class RenderSystem : public WorldSystem {
  public:
   explicit RenderSystem(World& world);
@@ -33,8 +42,11 @@ class RenderSystem : public WorldSystem {
   Camera* mainCamera() const;
 
   Color barColor = Color::Black();  // outside the camera's viewport
-  bool drawLabels = true;           // Text components on UI rects
+  bool drawUI = true;               // UI canvases
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+  // The labels' font renderer on the current backend, made on first use; null when nothing is drawn.
+  TextDrawer* textDrawer();
 
   void Render() override;  // draws and presents one frame
   // Draws the current state without presenting it; nothing on a backend that draws nothing.
@@ -44,10 +56,11 @@ class RenderSystem : public WorldSystem {
   void Screenshot(const std::filesystem::path& file);
 
   struct FrameStats {
-    int renderers = 0;
+    int renderers = 0;  // world renderers drawn
+    int canvases = 0;   // UI canvases drawn
+    int graphics = 0;   // UI graphics asked to draw (labels among them)
     int drawCalls = 0;
     int triangles = 0;
-    int labels = 0;
   };
   const FrameStats& lastFrame() const { return _stats; }
 
@@ -58,9 +71,13 @@ class RenderSystem : public WorldSystem {
   void Remove(Camera* camera);
 
  private:
-  class Context;
+  class WorldContext;
+  class CanvasContext;
   SDL_Texture* TextureFor(const Material& material);
-  void DrawWorld(SDL_Renderer* renderer, Camera& camera, Vec2 screen);
+  // Hands `mesh` to SDL, every vertex at offset + position × scale (screen pixels, origin bottom
+  // left) and its colour multiplied by `tint`.
+  void SubmitMesh(const Mesh& mesh, const Material* material, Vec2 offset, float scale, Color tint);
+  void DrawCanvas(RectTransform& canvas, Vec2 screen);
 
   World& _world;
   std::unique_ptr<RenderBackend> _backend;
@@ -69,7 +86,9 @@ class RenderSystem : public WorldSystem {
   };
   // Pattern textures of the current backend's renderer; released before the backend goes.
   std::map<std::string, std::unique_ptr<SDL_Texture, TextureDeleter>> _textures;
-  std::unique_ptr<TextDrawer> _text;  // made on the first frame with labels; bound to the renderer
+  std::unique_ptr<TextDrawer> _text;  // made on first use; bound to the renderer
+  std::vector<SDL_Vertex> _vertices;  // scratch for SubmitMesh
+  SDL_Rect _viewportClip{};           // the camera's viewport this frame, whole pixels, SDL's top-down
   std::vector<Renderer*> _renderers;  // in the order they were enabled
   std::vector<Camera*> _cameras;
   FrameStats _stats;

@@ -1,35 +1,53 @@
-// Label drawing with SDL_ttf: fonts by size, label pictures cached per frame.
+// Fonts by size, weight and outline; run pictures cached by what they show; quads by SDL_RenderCopy.
 #include "engine/render/TextDrawer.h"
 
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdio>
+#include <filesystem>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 
-TextDrawer::TextDrawer(SDL_Renderer* renderer, std::string fontPath)
-    : _renderer(renderer), _fontPath(std::move(fontPath)) {}
-
-TextDrawer::~TextDrawer() {
-  for (auto& [key, label] : _labels) SDL_DestroyTexture(label.texture);
-  for (auto& [size, font] : _fonts) TTF_CloseFont(font);
-  if (_ttfStarted) TTF_Quit();
+namespace {
+constexpr size_t kMaxFonts = 48;  // open font faces; label sizes rarely need more
 }
 
-bool TextDrawer::Ready() {
+TextDrawer::TextDrawer(SDL_Renderer* renderer, std::string fontPath)
+    : _renderer(renderer), _fontPath(std::move(fontPath)), _boldPath(BoldFontPath(_fontPath)) {}
+
+TextDrawer::~TextDrawer() {
+  for (auto& [key, run] : _runs) SDL_DestroyTexture(run.texture);
+  for (auto& [key, font] : _fonts) TTF_CloseFont(font.font);
+  if (_ttfStarted) TTF_Quit();  // SDL_ttf counts starts, so other drawers keep theirs
+}
+
+std::string TextDrawer::BoldFontPath(const std::string& regular) {
+  std::filesystem::path p(regular);
+  if (p.extension().empty()) return {};
+  std::filesystem::path bold = p.parent_path() / (p.stem().string() + "-Bold" + p.extension().string());
+  std::error_code error;
+  return std::filesystem::is_regular_file(bold, error) ? bold.string() : std::string();
+}
+
+void TextDrawer::Fail(const std::string& why) {
+  if (!_failed) Log::Warning("labels are not drawn: " + why);
+  _failed = true;
+}
+
+void TextDrawer::WarnOnce(const std::string& why) {
+  if (!_warned) Log::Warning(why);
+  _warned = true;
+}
+
+bool TextDrawer::Start() {
   if (_failed) return false;
   if (!_ttfStarted) {
     if (TTF_Init() != 0) {
-      _failed = true;
-      Log::Warning(std::string("labels are not drawn: ") + TTF_GetError());
+      Fail(std::string("SDL_ttf does not start (") + TTF_GetError() + ")");
       return false;
     }
     _ttfStarted = true;
@@ -37,65 +55,135 @@ bool TextDrawer::Ready() {
   return true;
 }
 
-_TTF_Font* TextDrawer::Font(int pointSize) {
-  if (auto it = _fonts.find(pointSize); it != _fonts.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(_fontPath.c_str(), pointSize);
-  if (!font) {
-    _failed = true;
-    Log::Warning("labels are not drawn: cannot open the font " + _fontPath + " (" + TTF_GetError() + ")");
-    return nullptr;
+bool TextDrawer::Ready() { return Start() && FontFor(16, false, 0) != nullptr; }
+
+_TTF_Font* TextDrawer::FontFor(int pixelSize, bool bold, int outline) {
+  if (!Start()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  FontKey key{pixelSize, bold, outline};
+  if (auto it = _fonts.find(key); it != _fonts.end()) {
+    it->second.lastUse = ++_uses;
+    return it->second.font;
   }
-  _fonts[pointSize] = font;
+  TTF_Font* font = nullptr;
+  if (bold && !_boldPath.empty()) font = TTF_OpenFont(_boldPath.c_str(), pixelSize);
+  if (!font) {
+    font = TTF_OpenFont(_fontPath.c_str(), pixelSize);
+    if (!font) {
+      Fail("cannot open the font " + _fontPath + " (" + TTF_GetError() + ")");
+      return nullptr;
+    }
+    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  }
+  if (outline > 0) TTF_SetFontOutline(font, outline);
+  if (_fonts.size() >= kMaxFonts) {
+    auto oldest = std::min_element(_fonts.begin(), _fonts.end(),
+                                   [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
+    TTF_CloseFont(oldest->second.font);
+    _fonts.erase(oldest);
+  }
+  _fonts[key] = {font, ++_uses};
   return font;
 }
 
-bool TextDrawer::DrawLine(const std::string& text, Rect rect, Vec2 screen) {
-  if (text.empty() || rect.width <= 0 || rect.height <= 0 || !Ready()) return false;
-  int size = std::clamp(static_cast<int>(rect.height * 0.6f), 6, 160);
-  TTF_Font* font = Font(size);
-  if (!font) return false;
+float TextDrawer::Width(std::string_view utf8, int pixelSize, bool bold) {
+  TTF_Font* font = FontFor(pixelSize, bold, 0);
+  if (!font || utf8.empty()) return 0;
+  std::string text(utf8);
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w > rect.width) {
-    size = std::max(6, static_cast<int>(size * rect.width / static_cast<float>(w)));
-    font = Font(size);
-    if (!font) return false;
-  }
-  std::string key = std::to_string(size) + '|' + text;
-  Label& label = _labels[key];
-  if (!label.texture) {
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) return false;
-    label.texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    label.width = surface->w;
-    label.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (!label.texture) return false;
-  }
-  label.lastFrame = _frame;
-  Vec2 c = rect.center();
-  SDL_FRect dst{c.x - label.width * 0.5f, screen.y - c.y - label.height * 0.5f,
-                static_cast<float>(label.width), static_cast<float>(label.height)};
-  SDL_RenderCopyF(_renderer, label.texture, nullptr, &dst);
-  return true;
+  return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? static_cast<float>(w) : 0;
 }
 
-int TextDrawer::DrawLabels(World& world, Vec2 screen) {
+float TextDrawer::LineHeight(int pixelSize) {
+  TTF_Font* font = FontFor(pixelSize, false, 0);
+  return font ? static_cast<float>(TTF_FontHeight(font)) : 0;
+}
+
+void TextDrawer::BeginFrame() {
   ++_frame;
-  int drawn = 0;
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (!o.activeInHierarchy() || _failed) return;
-    if (auto* text = o.GetComponent<Text>(); text && text->enabled() && !text->text.empty())
-      if (auto* rect = o.GetComponent<RectTransform>())
-        drawn += DrawLine(Log::PlainText(text->text), rect->screenRect(screen), screen) ? 1 : 0;
-    for (auto& child : o.children()) walk(*child);
-  };
-  for (auto& root : world.roots()) walk(*root);
-  std::erase_if(_labels, [&](auto& entry) {
-    if (entry.second.lastFrame == _frame) return false;
+  _runsDrawn = 0;
+  std::erase_if(_runs, [&](auto& entry) {
+    if (entry.second.lastFrame + kKeepFrames >= _frame) return false;
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
-  return drawn;
+}
+
+const TextDrawer::Run* TextDrawer::RunFor(std::string_view utf8, int pixelSize, bool bold, Color color,
+                                          int outline) {
+  SDL_Color fg{Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b), 255};
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  char head[48];
+  std::snprintf(head, sizeof head, "%d|%d|%d|%02x%02x%02x|", pixelSize, bold ? 1 : 0, outline, fg.r, fg.g,
+                fg.b);
+  std::string key = head + std::string(utf8);
+  auto it = _runs.find(key);
+  if (it == _runs.end()) {
+    TTF_Font* font = FontFor(pixelSize, bold, outline);
+    if (!font) return nullptr;
+    std::string text(utf8);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), fg);
+    if (!surface) {
+      WarnOnce("a label's text could not be drawn: " + std::string(TTF_GetError()));
+      return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    Run run{texture, surface->w, surface->h, _frame, 0};
+    SDL_FreeSurface(surface);
+    if (!texture) {
+      WarnOnce("a label's picture could not be made: " + std::string(SDL_GetError()));
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (_runs.size() >= kMaxRuns) {
+      auto oldest = std::min_element(_runs.begin(), _runs.end(),
+                                     [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
+      SDL_DestroyTexture(oldest->second.texture);
+      _runs.erase(oldest);
+    }
+    it = _runs.emplace(std::move(key), run).first;
+  }
+  it->second.lastFrame = _frame;
+  it->second.lastUse = ++_uses;
+  return &it->second;
+}
+
+float TextDrawer::ScreenHeight() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return static_cast<float>(h);
+}
+
+void TextDrawer::DrawTexture(SDL_Texture* texture, Rect rect, Color tint) {
+  if (!_renderer || !texture) return;
+  SDL_SetTextureColorMod(texture, Color::ToByte(tint.r), Color::ToByte(tint.g), Color::ToByte(tint.b));
+  SDL_SetTextureAlphaMod(texture, Color::ToByte(tint.a));
+  SDL_FRect dst{rect.x, ScreenHeight() - (rect.y + rect.height), rect.width, rect.height};
+  SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
+}
+
+bool TextDrawer::DrawRun(std::string_view utf8, int pixelSize, bool bold, Color color, Vec2 topLeft,
+                         float alpha, Color outlineColor, int outlinePx) {
+  if (!_renderer || utf8.empty() || !Ready()) return false;
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c == ' ' || c == '\t'; })) return false;
+  float a = color.a * alpha;
+  if (a <= 0) return false;
+  // Whole pixels keep glyph edges sharp.
+  float x = std::round(topLeft.x), y = std::round(topLeft.y);
+  if (outlinePx > 0 && outlineColor.a > 0) {
+    // The outlined picture is outlinePx larger on every side than the glyphs it goes around.
+    if (const Run* o = RunFor(utf8, pixelSize, bold, outlineColor, outlinePx)) {
+      Rect box{x - outlinePx, y + outlinePx - o->height, static_cast<float>(o->width),
+               static_cast<float>(o->height)};
+      DrawTexture(o->texture, box, Color(1, 1, 1, outlineColor.a * a));
+    }
+  }
+  const Run* run = RunFor(utf8, pixelSize, bold, color, 0);
+  if (!run) return false;
+  Rect box{x, y - run->height, static_cast<float>(run->width), static_cast<float>(run->height)};
+  DrawTexture(run->texture, box, Color(1, 1, 1, a));
+  ++_runsDrawn;
+  return true;
 }
 
 }  // namespace engine

@@ -1,52 +1,97 @@
-// Draws the UI's labels with SDL_ttf: every active Text on an object with a RectTransform, centred
-// in its rect in white, rich-text tags stripped.
+// The labels' font renderer on SDL_ttf, bound to one SDL renderer: measures text, keeps fonts by
+// size and weight and the pictures of drawn runs between frames, and draws them as textured quads.
 #pragma once
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "engine/core/Vec2.h"
+#include "engine/render/Color.h"
 #include "engine/render/Rect.h"
+#include "engine/ui/TextLayout.h"
 
 struct _TTF_Font;
 
 namespace engine {
 
-class World;
-
-// The font's height is 60 % of the rect's height, smaller when the line would not fit the rect's
-// width. Label pictures are kept between frames and dropped once a frame no longer shows them.
-class TextDrawer {
+// Screen positions are pixels with the origin at the bottom left, as UI rects are. Without the
+// font (or SDL_ttf) nothing is measured or drawn and nothing fails; the first failure is logged
+// once. Measuring works without a renderer (headless), drawing does not.
+class TextDrawer : public TextMeasure {
  public:
+  // A run picture not drawn for this many frames is released.
+  static constexpr int kKeepFrames = 3;
+  // Run pictures kept at most, whatever the frames say (the least recently drawn go first), so a
+  // renderer whose frames are never announced cannot grow without bound.
+  static constexpr size_t kMaxRuns = 512;
+  static constexpr int kMaxPixelSize = 512;  // larger requests are drawn at this size
+
+  // Bold runs use the "-Bold" file next to `fontPath` (DejaVuSans.ttf → DejaVuSans-Bold.ttf) when
+  // there is one, else the regular font drawn bold.
   TextDrawer(SDL_Renderer* renderer, std::string fontPath);
-  ~TextDrawer();
+  ~TextDrawer() override;
   TextDrawer(const TextDrawer&) = delete;
   TextDrawer& operator=(const TextDrawer&) = delete;
 
-  // Returns the number of labels drawn. Without the font (or SDL_ttf) nothing is drawn; the
-  // first failure is logged once.
-  int DrawLabels(World& world, Vec2 screenSize);
-  // One line of plain text centred in `rect` (screen pixels, origin bottom left); false if nothing drew.
-  bool DrawLine(const std::string& text, Rect rect, Vec2 screenSize);
+  static std::string BoldFontPath(const std::string& regularPath);
+
+  // Whether text can be measured: SDL_ttf started and the regular font opens.
+  bool Ready();
+  SDL_Renderer* renderer() const { return _renderer; }
+
+  float Width(std::string_view utf8, int pixelSize, bool bold) override;
+  float LineHeight(int pixelSize) override;
+
+  // Call at the start of every frame that draws labels: releases the run pictures that the last
+  // kKeepFrames frames did not draw.
+  void BeginFrame();
+
+  // One run with the top-left corner of its line box at `topLeft`, in `color` (its alpha times
+  // `alpha`), over an outline `outlinePx` wide in `outlineColor` when that is not clear. False if
+  // nothing was drawn.
+  bool DrawRun(std::string_view utf8, int pixelSize, bool bold, Color color, Vec2 topLeft, float alpha = 1,
+               Color outlineColor = Color::Clear(), int outlinePx = 0);
+  // A texture stretched over `rect`, its colours multiplied by `tint`.
+  void DrawTexture(SDL_Texture* texture, Rect rect, Color tint);
+
+  int runsDrawn() const { return _runsDrawn; }  // since the frame began
+  size_t cachedRuns() const { return _runs.size(); }
 
  private:
-  struct Label {
+  struct Run {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     int lastFrame = 0;
+    uint64_t lastUse = 0;
   };
-  _TTF_Font* Font(int pixelHeight);
-  bool Ready();
+  struct Font {
+    _TTF_Font* font = nullptr;
+    uint64_t lastUse = 0;
+  };
+  using FontKey = std::tuple<int, bool, int>;  // pixel size, bold, outline px
+
+  bool Start();  // SDL_ttf, once
+  _TTF_Font* FontFor(int pixelSize, bool bold, int outline);
+  const Run* RunFor(std::string_view utf8, int pixelSize, bool bold, Color color, int outline);
+  void Fail(const std::string& why);
+  void WarnOnce(const std::string& why);
+  float ScreenHeight() const;
 
   SDL_Renderer* _renderer;
-  std::string _fontPath;
+  std::string _fontPath, _boldPath;
   bool _ttfStarted = false;
-  bool _failed = false;
+  bool _failed = false;  // no font: nothing draws from now on
+  bool _warned = false;  // a single run could not be drawn
   int _frame = 0;
-  std::map<int, _TTF_Font*> _fonts;      // by point size
-  std::map<std::string, Label> _labels;  // by size and text
+  uint64_t _uses = 0;
+  int _runsDrawn = 0;
+  std::map<FontKey, Font> _fonts;
+  std::map<std::string, Run> _runs;  // by size, weight, outline, colour and text
 };
 
 }  // namespace engine

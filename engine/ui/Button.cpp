@@ -1,3 +1,4 @@
+// Button clicks: bound actions in order, then the code event.
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
@@ -5,14 +6,15 @@
 namespace engine {
 
 bool Button::Click() {
-  if (!interactable || !isActiveAndEnabled()) return false;
+  if (!IsInteractable()) return false;
   for (const BoundAction& action : std::vector(onClick)) action.Invoke();
   clicked.Raise();
   return true;
 }
 
 void Button::Register(ComponentRegistry& registry) {
-  registry.Add<Button>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+  auto type = registry.Add<Button>("Button");
+  RegisterLook(type).Field("onClick", &Button::onClick);
 }
 
 }  // namespace engine

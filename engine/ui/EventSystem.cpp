@@ -1,61 +1,82 @@
 // The UI hit test: canvases in order, elements in drawing order, hits topmost first.
 #include "engine/ui/EventSystem.h"
 
-#include "engine/input/InputSystem.h"
-#include "engine/ui/Button.h"
-
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 namespace {
 
-struct CanvasRoot {
-  RectTransform* canvas;
-  GameObject* object;
-};
-
-// Canvases: the topmost RectTransforms, found in scene order below objects without one.
-void FindCanvases(GameObject& o, std::vector<CanvasRoot>& out) {
-  if (!o.activeInHierarchy()) return;
-  if (auto* r = o.GetComponent<RectTransform>()) {
-    out.push_back({r, &o});
-    return;
-  }
-  for (auto& c : o.children()) FindCanvases(*c, out);
+bool GroupsBlockRaycasts(const GameObject& o) {
+  for (auto& c : o.components())
+    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts)
+      return false;
+  return true;
 }
 
-void Collect(GameObject& o, int uiLayer, Vec2 point, Vec2 screen, int& depth,
+// `blocks`: no canvas group above `o` has turned hits off (a group turns off its whole subtree).
+void Collect(GameObject& o, int uiLayer, Vec2 point, Vec2 screen, bool blocks, int& depth,
              std::vector<RaycastResult>& hits) {
   if (!o.activeInHierarchy() || o.IsDestroying()) return;
   int mine = depth++;
-  if (o.layer == uiLayer) {
+  blocks = blocks && GroupsBlockRaycasts(o);
+  if (blocks && o.layer == uiLayer) {
     RectTransform* r = o.GetComponent<RectTransform>();
     if (r && r->raycastTarget && r->enabled() && r->Contains(point, screen)) hits.push_back({&o, r, mine});
   }
-  for (auto& c : o.children()) Collect(*c, uiLayer, point, screen, depth, hits);
+  for (auto& c : o.children()) Collect(*c, uiLayer, point, screen, blocks, depth, hits);
+}
+
+// The control that takes the pointer's events at a hit: the hit object's own enabled control, or the
+// nearest one above it on the same canvas (a label inside a button presses the button).
+Selectable* ControlAt(const RaycastResult& hit) {
+  for (GameObject* o = hit.gameObject; o; o = o->parent()) {
+    for (auto& c : o->components())
+      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled()) return s;
+    auto* r = o->GetComponent<RectTransform>();
+    if (r && r->isCanvas()) break;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 void EventSystem::Update() {
   auto& input = InputSystem::Of(world());
-  auto topmostButton = [&]() -> GameObject* {
-    for (const RaycastResult& hit : RaycastAll(world(), input.mousePosition()))
-      if (hit.gameObject->GetComponent<Button>()) return hit.gameObject;
-    return nullptr;
+  // Only the topmost element takes the pointer: a panel over a button keeps the button from clicking.
+  auto topmostControl = [&]() -> Selectable* {
+    std::vector<RaycastResult> hits = RaycastAll(world(), input.mousePosition());
+    return hits.empty() ? nullptr : ControlAt(hits.front());
   };
-  if (input.GetMouseButtonDown(0)) _pressed = topmostButton();
-  if (input.GetMouseButtonUp(0)) {
-    GameObject* released = topmostButton();
-    if (released && _pressed.get() == released) released->GetComponent<Button>()->Click();
-    _pressed.reset();
+  if (input.GetMouseButtonDown(0)) {
+    Release();
+    Selectable* s = topmostControl();
+    if (s && s->IsInteractable()) {
+      _pressed = s;
+      s->SetPressed(true);
+    }
   }
+  // A control that stops taking clicks while held lets go without clicking.
+  if (Selectable* held = _pressed.get(); held && !held->IsInteractable()) Release();
+  if (input.GetMouseButtonUp(0)) {
+    Selectable* released = topmostControl();
+    Selectable* held = _pressed.get();
+    Release();
+    if (released && released == held) released->Click();
+  }
+}
+
+void EventSystem::Release() {
+  if (Selectable* s = _pressed.get()) s->SetPressed(false);
+  _pressed.reset();
 }
 
 EventSystem* EventSystem::current() {
@@ -72,14 +93,16 @@ std::vector<RaycastResult> EventSystem::RaycastAll(World& world, Vec2 point) {
   std::vector<RaycastResult> hits;
   int uiLayer = Layers::NameToLayer("UI");
   if (uiLayer < 0) return hits;
-  std::vector<CanvasRoot> canvases;
-  for (auto& r : world.roots()) FindCanvases(*r, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
-    return a.canvas->sortingOrder < b.canvas->sortingOrder;
+  std::vector<RectTransform*> canvases = RectTransform::CanvasesOf(world);
+  std::stable_sort(canvases.begin(), canvases.end(), [](const RectTransform* a, const RectTransform* b) {
+    return a->sortingOrder < b->sortingOrder;
   });
   Vec2 screen = RenderSystem::Of(world).screenSize();
   int depth = 0;
-  for (auto& c : canvases) Collect(*c.object, uiLayer, point, screen, depth, hits);
+  for (RectTransform* c : canvases) {
+    GameObject& o = *c->gameObject();
+    Collect(o, uiLayer, point, screen, CanvasGroup::BlocksRaycastsAt(o), depth, hits);
+  }
   std::stable_sort(hits.begin(), hits.end(),
                    [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
   return hits;

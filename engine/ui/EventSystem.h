@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Vec2.h"
 
 namespace engine {
 
 class GameObject;
 class RectTransform;
+class Selectable;
 class World;
 
 struct RaycastResult {
@@ -22,9 +23,10 @@ struct RaycastResult {
 };
 
 // A UI element is an object on the layer named "UI", active in its hierarchy, with an enabled
-// RectTransform whose raycastTarget is set. Elements stack in drawing order: canvases by
-// sortingOrder (ties in scene order), inside a canvas parents before children and earlier siblings
-// before later ones; the last drawn is topmost. The EventSystem component marks a scene's event
+// RectTransform whose raycastTarget is set, and no canvas group at or above it with blocksRaycasts
+// cleared. Its rect is the one drawn (scales and world-space canvases included). Elements stack in drawing
+// order: canvases by sortingOrder (ties in scene order), inside a canvas parents before children and earlier
+// siblings before later ones; the last drawn is topmost. The EventSystem component marks a scene's event
 // system so data can refer to it; the hit test itself is static.
 class EventSystem : public Component {
  public:
@@ -39,12 +41,15 @@ class EventSystem : public Component {
   static void Register(ComponentRegistry& registry) { registry.Add<EventSystem>("EventSystem"); }
 
  protected:
-  // Clicks: a button is clicked when the pointer is pressed and released over it (its topmost
-  // element under the pointer at both moments).
+  // Clicks: the topmost element under the pointer belongs to a control (a button or toggle on it
+  // or above it). The control is pressed when the pointer goes down there while it is
+  // interactable, and clicked when the pointer lifts with the same control topmost.
   void Update() override;
+  void OnDisable() override { Release(); }
 
  private:
-  Ref<GameObject> _pressed;  // the element under the pointer when it went down
+  void Release();
+  Ref<Selectable> _pressed;  // the control held by the pointer
 };
 
 }  // namespace engine

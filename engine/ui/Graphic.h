@@ -17,9 +17,13 @@ class TextDrawer;
 class UIDrawContext {
  public:
   virtual ~UIDrawContext() = default;
-  virtual Rect rect() const = 0;     // the graphic's RectTransform, screen pixels
-  virtual float scale() const = 0;   // screen pixels per canvas unit
-  virtual float alpha() const = 0;   // product of the enclosing canvas groups' alphas
+  virtual Rect rect() const = 0;    // the graphic's RectTransform, screen pixels
+  virtual float scale() const = 0;  // screen pixels per canvas unit
+  virtual float alpha() const = 0;  // product of the enclosing canvas groups' alphas
+  // The state colour of a button or toggle showing itself through this graphic (white otherwise).
+  // Submit multiplies it into every mesh; a graphic drawing some other way multiplies it in itself.
+  virtual Color tint() const { return Color::White(); }
+  // Draws `mesh` (screen pixels) in its vertex colours, over the material's texture when textured.
   virtual void Submit(const Mesh& mesh, const Material* material) = 0;
   // The labels' font renderer for this frame; null when nothing can draw text.
   virtual TextDrawer* textDrawer() = 0;

@@ -1,3 +1,4 @@
+// Toggle clicks: flip the value, show or hide the checkmark, notify.
 #include "engine/ui/Toggle.h"
 
 #include "engine/core/GameObject.h"
@@ -17,14 +18,14 @@ void Toggle::SetIsOn(bool on) {
 }
 
 bool Toggle::Click() {
-  if (!interactable || !isActiveAndEnabled()) return false;
+  if (!IsInteractable()) return false;
   SetIsOn(!_isOn);
   return true;
 }
 
 void Toggle::Register(ComponentRegistry& registry) {
-  registry.Add<Toggle>("Toggle")
-      .Field("interactable", &Toggle::interactable)
+  auto type = registry.Add<Toggle>("Toggle");
+  RegisterLook(type)
       .Field("isOn", &Toggle::_isOn)
       .Field("graphic", &Toggle::graphic)
       .Field("onValueChanged", &Toggle::onValueChanged);

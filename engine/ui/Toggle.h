@@ -1,21 +1,21 @@
 // An on/off control: a click flips `isOn` (while interactable), shows or hides its checkmark
-// graphic and reports the new value to bound actions and to code listening to `valueChanged`.
+// graphic and reports the new value to bound actions and to code listening to `valueChanged`. It
+// presses, clicks and shows its state like a button (see Selectable).
 #pragma once
 
 #include <vector>
 
 #include "engine/core/BoundAction.h"
-#include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
-class Toggle : public Component {
+class Toggle : public Selectable {
  public:
-  bool interactable = true;
-  Ref<Graphic> graphic;                   // optional checkmark, enabled exactly while on
+  Ref<Graphic> graphic;                     // optional checkmark, enabled exactly while on
   std::vector<BoundAction> onValueChanged;  // invoked after each change
   Event<bool> valueChanged;
 
@@ -23,7 +23,7 @@ class Toggle : public Component {
   // Changes the value; a real change updates the checkmark and notifies.
   void SetIsOn(bool on);
   // What a click does. Returns whether it changed anything.
-  bool Click();
+  bool Click() override;
 
   static void Register(ComponentRegistry& registry);
 

@@ -1,8 +1,10 @@
+// The UI components scene data may name.
 #include "engine/ui/UIComponents.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FrameAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -20,6 +22,7 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   UIImage::Register(registry);
   CanvasGroup::Register(registry);
   Toggle::Register(registry);
+  FrameAnimation::Register(registry);
 }
 
 }  // namespace engine

@@ -71,8 +71,9 @@ class HopelessCatalogue : public ::testing::Test {
     char tmpl[] = "/tmp/lasso-levels-XXXXXX";
     dir = mkdtemp(tmpl);
     fs::path data = LASSO_TEST_DATA;
-    fs::copy(data / "scenes", dir / "scenes", fs::copy_options::recursive);
-    fs::copy(data / "materials", dir / "materials", fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(data))  // all but the levels
+      if (entry.is_directory() && entry.path().filename() != "levels")
+        fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
     fs::create_directories(dir / "levels");
     std::ofstream(dir / "levels" / "catalogue.json")
         << R"({ "data": [ { "template": "levels/hopeless.json", "countTime": 15 } ] })";

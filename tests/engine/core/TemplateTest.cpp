@@ -125,6 +125,24 @@ TEST_F(TemplateTest, ObjectHeaderFieldsSetNameTagLayerActivityAndPose) {
   EXPECT_NE(root->FindChild("GameObject"), nullptr) << "the default name";
 }
 
+TEST_F(TemplateTest, AComponentWrittenDisabledAwakesButWaitsForItsEnable) {
+  ComponentRegistry::Global().Add<Probe>("CoreTestProbe");
+  ProbeJournal journal;
+  World world = MakeWorld();
+  GameObject* root = Load(world, "templates/disabled.json", R"({
+    "name": "Blink", "components": [ { "type": "CoreTestProbe", "enabled": false } ] })");
+  auto* probe = root->GetComponent<Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_FALSE(probe->enabled());
+  world.Frame();
+  EXPECT_THAT(journal.lines, ElementsAre("Blink.Awake"));
+  probe->SetEnabled(true);
+  world.Frame();
+  EXPECT_THAT(journal.lines, ElementsAre("Blink.Awake", "Blink.OnEnable", "Blink.Start", "Blink.Update"));
+  data.Write("templates/bad.json", R"({ "name": "Bad", "components": [ { "type": "CoreTestProbe", "enabled": 0 } ] })");
+  EXPECT_THROW(world.assets().LoadTemplate("templates/bad.json"), DataError);
+}
+
 constexpr std::string_view kMenu = R"({
   "objects": [
     { "id": "play", "name": "PlayButton", "components": [ {

@@ -192,21 +192,21 @@ TEST_F(OffscreenRenderTest, LabelsAreDrawnInsideTheirRectsOverTheWorld) {
   rect->sizeDelta = {600, 200};  // canvas units: 300 × 100 px on this screen, centred
   label->AddComponent<Text>()->text = "<color=yellow>Level</color> 12";
   Image image = Draw();
-  EXPECT_EQ(RenderSystem::Of(world).lastFrame().labels, 1);
-  int white = 0, whiteOutside = 0;
+  EXPECT_EQ(RenderSystem::Of(world).lastFrame().graphics, 1);
+  // Glyphs (yellow "Level", white "12") are the only bright green-channel pixels over the red world.
+  int lit = 0, litOutside = 0;
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
-      Color c = image.At(x, y);
-      if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) {
+      if (image.At(x, y).g > 0.6f) {
         bool inside = x >= 120 && x < 420 && y >= 430 && y < 530;
-        ++(inside ? white : whiteOutside);
+        ++(inside ? lit : litOutside);
       }
     }
-  EXPECT_GT(white, 300);  // glyph pixels, white whatever the colour tags said
-  EXPECT_EQ(whiteOutside, 0);
+  EXPECT_GT(lit, 150);
+  EXPECT_EQ(litOutside, 0);
   label->SetActive(false);
   Draw();
-  EXPECT_EQ(RenderSystem::Of(world).lastFrame().labels, 0);
+  EXPECT_EQ(RenderSystem::Of(world).lastFrame().graphics, 0);
 }
 
 // Reads a PNG with libpng alone, not through the engine's reader.

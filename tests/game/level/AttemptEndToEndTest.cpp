@@ -56,10 +56,11 @@ class AttemptEndToEnd : public ::testing::Test {
     char tmpl[] = "/tmp/lasso-e2e-XXXXXX";
     data = mkdtemp(tmpl);
     fs::path real = LASSO_TEST_DATA;
-    fs::create_directories(data / "scenes");
+    // Everything the scene draws and plays (scenes, sprites, skeletons, sounds), but not the levels.
+    for (const auto& entry : fs::directory_iterator(real))
+      if (entry.is_directory() && entry.path().filename() != "levels")
+        fs::copy(entry.path(), data / entry.path().filename(), fs::copy_options::recursive);
     fs::create_directories(data / "levels");
-    fs::copy_file(real / "scenes/GamePlay.json", data / "scenes/GamePlay.json");
-    fs::copy(real / "materials", data / "materials", fs::copy_options::recursive);
   }
   void TearDown() override { fs::remove_all(data); }
 

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "game/rope/GraphicRaycastCustom.h"
 #include "game/rope/RopeFixture.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -13,8 +14,11 @@ using GraphicRaycastCustomTest = lasso::test::RopeFixture;
 
 TEST_F(GraphicRaycastCustomTest, LogsEveryElementUnderThePointAndComparesTheCount) {
   ASSERT_TRUE(GraphicRaycastCustom::Instance);
-  UIController::_->StartPanel->SetActive(true);            // the home screen with its play button
-  const engine::Vec2 onButton{270, 480}, beside{40, 100};  // screen pixels
+  UIController::_->StartPanel->SetActive(true);  // the home screen with its play button
+  engine::GameObject* button = UIController::_->StartPanel->FindChild("StartButton");
+  ASSERT_NE(button, nullptr);
+  const engine::Vec2 onButton = button->GetComponent<engine::RectTransform>()->screenRect().center();
+  const engine::Vec2 beside{270, 40};  // screen pixels: open ground below the anchor
 
   EXPECT_TRUE(GraphicRaycastCustom::Instance->CheckTouchUI(onButton, 0));
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Hit StartButton", "count:1"}));
