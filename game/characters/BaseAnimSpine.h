@@ -1,6 +1,7 @@
-// A character in the game world: puts the idle / run / jump / win / lose vocabulary on a world
-// skeleton, with per-state animation names and speeds from scene data, and turns the skeleton's
-// completion and user-event notices into actions bound in scene data.
+// A character in the game world (the level's character that reacts to the drawing, walking hazards,
+// the shop's preview): the idle / run / jump / win / lose vocabulary on a world skeleton, with
+// per-state animation names and speeds from scene data, and the skeleton's completion and user-event
+// notices turned into actions bound in scene data.
 #pragma once
 
 #include <string>
@@ -12,6 +13,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/characters/AnimState.h"
 
+//   { "type": "BaseAnimSpine", "skeletonAnimation": "#boy", "idleAnim": "idle", "runAnim": "run",
+//     "winAnim": "win", "animSpeedWin": 0.5, "jumpAnim": "jump", "onJumpEnd": [ … ],
+//     "listAnimEventAction": [ { "animEvent": "step", "state": "Run",
+//                                "action": [ { "target": "#dust", "call": "Play" } ] } ] }
 class BaseAnimSpine : public engine::Component {
  public:
   struct AnimEventAction {
@@ -32,15 +37,19 @@ class BaseAnimSpine : public engine::Component {
   float animSpeedLose = 1;
   std::string jumpAnim;
   float animSpeedJump = 1;
-  std::vector<engine::BoundAction> onJumpEnd;
+  std::vector<engine::BoundAction> onJumpEnd;  // fired on each completion while in JumpToilet
   std::vector<AnimEventAction> listAnimEventAction;
 
   engine::SkeletonAnimation* GetSkelektonAnim() const { return skeletonAnimation.get(); }
   void SetSkinSkeleton(std::string skin);
+  // Plays the animation named `state` on the character's track, looping, at its current speed.
   void SetStateLoop(std::string state);
+  // Records `state` and plays its animation at its speed; without a skeleton nothing happens at all.
   virtual void SetState(AnimState state, bool isLoop);
+  // Fires, in list order, the actions of every entry named like the event.
   virtual void HandleSpineEvent(engine::TrackEntry& trackEntry, const engine::AnimationEvent& e);
   virtual void OnAnimationComplete(engine::TrackEntry& entry);
+  // Where the skeleton draws among the world's renderers (higher: in front).
   virtual void SetSortingLayerView(int index);
 
   AnimState currentState() const { return _currentState; }
@@ -48,9 +57,15 @@ class BaseAnimSpine : public engine::Component {
   static void Register(engine::ComponentRegistry& registry);
 
  protected:
+  // Hooks the skeleton's completion and user-event notices, once.
   void Start() override;
 
   engine::Ref<engine::SkeletonAnimation> skeletonAnimation;
   int animLayer = 0;
   AnimState _currentState = AnimState::None;
+};
+
+template <>
+struct engine::FieldTraits<BaseAnimSpine::AnimEventAction> {
+  static FieldMaker<BaseAnimSpine::AnimEventAction> Parse(const nlohmann::json& j, LoadContext& ctx);
 };

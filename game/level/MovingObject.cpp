@@ -17,6 +17,7 @@ void MovingObject::Start() {
   if (startPosition) transform().SetPosition(startPosition->transform.position());
   if (endPosition) targetPos = endPosition->transform.position();
   _isTargetEnd = true;
+  if (anim && anim->gameObject()->activeInHierarchy()) anim->SetState(AnimState::Run, true);
   objCollider = gameObject()->GetComponent<engine::Collider2D>();
   if (objCollider) objCollider->SetIsTrigger(true);
   if (MsgBus::_) {
@@ -38,7 +39,9 @@ void MovingObject::Update() {
 }
 
 void MovingObject::OnCollisionEnter2D(const engine::Collision2D&) {
-  if (!_isCollision && engine::Time::time() < _timer) _isCollision = true;
+  if (_isCollision || engine::Time::time() >= _timer) return;
+  _isCollision = true;
+  if (anim) anim->SetState(AnimState::Idle, true);
 }
 
 void MovingObject::StartCollision() {
@@ -53,5 +56,6 @@ void MovingObject::Register(engine::ComponentRegistry& registry) {
   registry.Add<MovingObject>("MovingObject")
       .Field("startPosition", &MovingObject::startPosition)
       .Field("endPosition", &MovingObject::endPosition)
-      .Field("speed", &MovingObject::speed);
+      .Field("speed", &MovingObject::speed)
+      .Field("anim", &MovingObject::anim);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "game/characters/BaseAnimSpine.h"
 
 class MovingObject : public engine::Component {
  public:
@@ -13,6 +14,7 @@ class MovingObject : public engine::Component {
   engine::Ref<engine::GameObject> endPosition;    // second end point
   float speed = 10;                               // world units per second
   engine::Vec2 targetPos;                         // the point it walks to now
+  engine::Ref<BaseAnimSpine> anim;                // optional: runs while it walks, stands once stopped
   engine::Ref<engine::Collider2D> objCollider;    // its own collider
 
   // Makes the collider solid (the finger lifted).

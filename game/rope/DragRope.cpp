@@ -184,5 +184,8 @@ void DragRope::Register(engine::ComponentRegistry& registry) {
       .Field("mat", &DragRope::mat)
       .Field("rigType", &DragRope::rigType)
       .Field("pointMass", &DragRope::pointMass)
-      .Field("jointForce", &DragRope::jointForce);
+      .Field("jointForce", &DragRope::jointForce)
+      .Field("endBubble", &DragRope::endBubble)
+      .Field("charactorAnim", &DragRope::charactorAnim)
+      .Field("drawupSFX", &DragRope::drawupSFX);
 }

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/ComponentRegistry.h"
@@ -21,6 +22,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/ui/Slider.h"
+#include "game/characters/BaseAnimSpine.h"
+#include "game/characters/EmotionBubble.h"
 #include "game/rope/RopePoint.h"
 
 class DragRope : public engine::Component {
@@ -36,6 +39,9 @@ class DragRope : public engine::Component {
   engine::Ref<engine::LineRenderer> errorLine;             // optional: last point → finger when refused
   engine::Ref<engine::Slider> inkSlider;                   // optional: ink left, 0..1
   engine::Ref<engine::GameObject> wrongAreaWarning;        // optional: hidden when the finger lifts
+  engine::Ref<EmotionBubble> endBubble;                    // optional: win or lose emoji at the end
+  engine::Ref<BaseAnimSpine> charactorAnim;                // optional: the player character
+  engine::AudioClip drawupSFX;                             // optional: played when the rope goes live
 
   // Tuning.
   int maxPointCount = 300;     // chain length beyond which no new nodes start (the ink)

@@ -11,6 +11,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/time/GameClock.h"
+#include "game/app/SoundController.h"
 #include "game/core/MsgBus.h"
 #include "game/rope/DragRope.h"
 
@@ -110,6 +111,9 @@ void DragRope::CloseLoop() {
   if (edgeCollider) edgeCollider->SetEnabled(true);
   if (isEnd) return;  // decided while drawing: the rope is built, the attempt is not decided again
   MsgBus::_->DrawUp();
+  if (charactorAnim) charactorAnim->SetState(AnimState::Run, true);
+  if (drawupSFX && SoundController::_ && SoundController::_->soundSource)
+    SoundController::_->soundSource->PlayOneShot(drawupSFX);
 }
 
 engine::Routine DragRope::EnableRopeColliders() {

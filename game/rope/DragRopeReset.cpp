@@ -12,6 +12,7 @@ void DragRope::ResetGamePlay() {
   isDraw = true;
   engine::Log::Info("Start/replay: <color=green>Reset</color>");
   if (inkSlider) inkSlider->SetValue(1);
+  if (charactorAnim) charactorAnim->SetState(AnimState::Idle, true);
 }
 
 void DragRope::HandleEnd(bool isWin, float delay) {
@@ -21,6 +22,8 @@ void DragRope::HandleEnd(bool isWin, float delay) {
   isEnd = true;
   UI_InGame::_->ShowEndGameNoti(isWin);
   GameController::_->LogLeveEnd(isWin);
+  if (endBubble) endBubble->ShowBubble(isWin);
+  if (charactorAnim) charactorAnim->SetState(isWin ? AnimState::Win : AnimState::Lose, true);
 }
 
 void DragRope::OnReplay() {

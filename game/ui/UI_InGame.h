@@ -1,30 +1,95 @@
-// The in-game screen controller. So far: the end-of-attempt guard (one end screen per attempt,
-// remembered across a replay) and the in-game buttons it locks; the win and lose sequences that
-// play behind that guard come with the end screens.
+// The in-game screen controller: the end-of-attempt notice, then the win screen (reward coins flying
+// to the counter, the free-skin bar, the x3 video offer, the win buttons) or the lose screen (skip,
+// then replay), the pool of flying coins the shop shares, and the settings and exit panel actions.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/ads/IAdsClient.h"
+#include "game/characters/BaseGraphicSpine.h"
+#include "game/ui/RewardPanel.h"
+#include "game/ui/TemplateAsset.h"
 
+//   { "type": "UI_InGame", "endGameObj": "#end", "coinObj": "#coinTemplate", "rewardText": "#reward",
+//     "coinObjDestionation": "#coinCounter", "progressSlider": "#bar", "winClip": "win", … }
+// References marked optional below skip their own step when missing. The others are expected in the
+// scene; a missing one skips its step as well rather than stopping the sequence.
 class UI_InGame : public engine::Component {
  public:
+  using ShowResult = Vantor::Scripts::Business::Context::AdsClient::ShowResult;
+
+  static constexpr int kPoolSize = 50;
+  static constexpr int kCoinsPerFlight = 5;
+  static constexpr float kWinScatter = 4;     // world units either way on x and y, win screen
+  static constexpr float kFlyingScatter = 3;  // world units either way on x and y, CoinFlying
+
   static engine::Ref<UI_InGame> _;
 
-  engine::Ref<engine::GameObject> endGameObj;         // root of the end screen
-  engine::Ref<engine::Button> skipLevelButton;        // skip on the lose screen
-  engine::Ref<engine::Button> skipLvInGameButtonMain;  // optional
-  engine::Ref<engine::Button> homeInGameButton;        // optional
-  engine::Ref<engine::Button> replayInGameButton;      // optional
+  engine::Ref<engine::GameObject> endGameObj;  // root of the end screen
+  engine::Ref<engine::GameObject> winNoti;
+  engine::Ref<engine::GameObject> loseNoti;
+  TemplateAsset coinObj;                           // a world object (drawn over the UI)
+  engine::Ref<engine::Button> skipLevelButton;     // optional
+  engine::Ref<engine::Button> nextOnLoseButton;    // optional
+  engine::Ref<engine::Button> replayOnLoseButton;  // optional
+  engine::SpriteRef loseFrame;
+  engine::Ref<engine::UIImage> frameImage;                // optional
+  engine::Ref<BaseGraphicSpine> winFrameAnim;             // optional: the win screen's animated frame
+  engine::Ref<engine::GameObject> winButtons;             // optional
+  engine::Ref<engine::GameObject> rewardAdsButton;        // optional
+  engine::Ref<engine::GameObject> coinObjDestionation;    // the coin counter, where coins land
+  engine::Ref<engine::Slider> progressSlider;             // towards the next free skin, 0..1
+  engine::Ref<engine::Text> progressText;                 // "{0}%"
+  engine::Ref<engine::Text> rewardText;                   // the reward; reward coins start here
+  engine::Ref<RewardPanel> reward;                        // optional: the free-skin panel
+  engine::Ref<engine::Button> skipLvInGameButtonMain;     // optional
+  engine::Ref<engine::Button> homeInGameButton;           // optional
+  engine::Ref<engine::Button> replayInGameButton;         // optional
+  engine::Ref<BaseGraphicSpine> endGameAnim;              // optional: the end screen's character
+  engine::AudioClip confettiClip;                         // with the win notice
+  engine::AudioClip cryClip;                              // with the lose notice
+  engine::AudioClip winClip;                              // when the win screen opens
+  engine::AudioClip loseClip;                             // when the lose screen opens
+  std::vector<engine::Ref<engine::GameObject>> coinObjs;  // the pool, filled before the first frame
+
+  engine::Ref<engine::GameObject> panelExit;  // optional
+  engine::Ref<engine::GameObject> settingPanel;
+  engine::Ref<engine::GameObject> mainSetting;  // optional: the settings body that pops in
+  engine::Ref<engine::CanvasGroup> settingCg;
+  engine::Ref<engine::GameObject> homePanel;  // optional: the home screen, for the shop
 
   // The end of an attempt: locks the in-game buttons every time; only the first call of an attempt
-  // records the result (1 win, 2 loss).
+  // records the result (1 win, 2 loss) and plays its sequence.
   void ShowEndGameNoti(bool isWin);
+  engine::Routine ShowWinRoutine();
+  void X3RewardAds();
   void Toggle(bool isInteractable);
   int LastState() const { return _lastState; }
   void ResetLastState() { _lastState = 0; }
   int state() const { return _state; }
+
+  // The first coin of the pool that is not active in the scene; null when all are in flight.
+  engine::GameObject* GetPooledCoin() const;
+  // Five coins fly from near `src` to `dst` over `duration` s; the coin label refreshes on arrival.
+  void CoinFlying(const engine::Transform& src, const engine::Transform& dst, float duration);
+
+  void ShowSetting(bool isShow);
+  void ShowExitPanel(bool isShow);
+
+  // "{0}%" of a bar value (0..1), rounded to the nearest percent, halves to the even one.
+  static std::string PercentText(float value);
 
   static void Register(engine::ComponentRegistry& registry);
 
@@ -36,6 +101,17 @@ class UI_InGame : public engine::Component {
   void OnGameStart();
   void OnGameReplay();
   void HideEndScreen();
+  void FillCoinPool();
+  void OnX3Result(ShowResult result);
+  // `kCoinsPerFlight` coins from `from` ± `scatter` to `dst`'s point now, hidden on arrival.
+  void LaunchCoins(engine::Vec2 from, float scatter, const engine::Transform& dst, float duration);
+  // Shows the bar and starts its step for a win at stored `level`; returns the step reached (1..R),
+  // or 0 with the bar hidden when no locked skin is left.
+  int StartProgress(int level, int rewardCount);
+  void ShowProgressBar(bool show);
+  engine::Routine ShowLoseRoutine();
+  engine::Routine ActiveNextButtonRoutine(float delay);
+  engine::Routine UpdateCoinRoutine(float duration);
 
   int _state = 0;      // end shown in this attempt: 0 none, 1 win, 2 lose
   int _lastState = 0;  // the same, kept across a replay

@@ -115,6 +115,38 @@ def hammer(uid, x, y, length, direction, duration=0.5, first_delay=1.0, delay=1.
                                "outlineWidth": 0.05, "color": "#22272c"}]}]}]}
 
 
+def hand_shapes():
+    """The tutorial hand: the "hand" sprite of the UI sheet, moved so its fingertip is the origin."""
+    with open(os.path.join(ROOT, "data", "sprites", "ui.json")) as f:
+        sprites = json.load(f)["sprites"]
+    hand = next(s for s in sprites if s["name"] == "hand")
+    return hand["shapes"], hand["size"]
+
+
+def tutorial(loop):
+    """A dashed ghost of the loop to draw and a hand that traces its first stretch from the anchor,
+    again and again, until the finger lifts after the player's first stroke."""
+    shapes, size = hand_shapes()
+    scale = 0.7 / size[1]  # the hand is 0.7 world units tall
+    points = [list(ANCHOR)] + [list(p) for p in loop] + [list(ANCHOR)]
+    return {"name": "Tutorial", "components": [{"type": "CheckToShowTutorial"}], "children": [
+        {"name": "GhostLoop", "components": [
+            {"type": "LineRenderer", "positions": points, "startWidth": 0.07, "endWidth": 0.07,
+             "colorGradient": ["#ffffffa0"], "textureMode": "Tile", "sortingOrder": 8,
+             "materials": [{"name": "Ghost", "pattern": "dashes", "color": "#ffffff", "tileLength": 0.3}]}]},
+        {"id": "tutoStart", "name": "TutoStart", "position": list(ANCHOR)},
+        {"id": "tutoEnd", "name": "TutoEnd", "position": list(loop[0])},
+        {"id": "tutoLine", "name": "TutoLine", "components": [
+            {"type": "LineRenderer", "positions": [list(ANCHOR), list(ANCHOR)], "startWidth": 0.14, "endWidth": 0.14,
+             "colorGradient": ["#ffd166"], "numCapVertices": 4, "sortingOrder": 9}]},
+        {"id": "tutoHand", "name": "TutoHand", "position": list(ANCHOR), "children": [
+            {"name": "HandPicture", "position": [0, -0.35], "scale": scale, "components": [
+                {"type": "ShapeRenderer", "sortingOrder": 10, "shapes": shapes}]}]},
+        {"name": "Hand", "components": [
+            {"type": "TutoHand", "startPoint": "#tutoStart", "endPoint": "#tutoEnd", "line": "#tutoLine",
+             "hand": "#tutoHand", "duration": 2, "backDuration": 0.5, "delay": 0.5}]}]}
+
+
 def hull_perimeter(points):
     pts = sorted(set(points))
     if len(pts) < 3:
@@ -145,7 +177,7 @@ def count_time(spots, slack, detour=1.0):
     return int(math.ceil(hull_perimeter(ring) * detour / DRAW_SPEED + SETTLE + slack))
 
 
-def level(name, gems=(), trashes=(), objects=(), walkers=(), slack=5, detour=1.0, spots=()):
+def level(name, gems=(), trashes=(), objects=(), walkers=(), slack=5, detour=1.0, spots=(), tutor=None):
     """One template: an ObjManager over its gems, the other objects, and a trash container.
     `gems` holds (x, y) for a plain gem or a ready-made gem; `walkers` holds (a, b, speed)."""
     gem_objs = [g if isinstance(g, dict) else gem(*g) for g in gems]
@@ -155,11 +187,12 @@ def level(name, gems=(), trashes=(), objects=(), walkers=(), slack=5, detour=1.0
         markers += [marker(uid + "-a", a), marker(uid + "-b", b)]
         walker_objs.append(walker(uid, a, b, speed))
     where = [tuple(g["position"]) for g in gem_objs] + list(spots)
+    extras = [tutorial(tutor)] if tutor else []
     return {
         "name": name,
         "countTime": count_time(where, slack, detour),
         "template": {"name": name, "components": [{"type": "ObjManager", "trashContainer": "#trash"}],
-                     "children": [*gem_objs, *objects, *markers,
+                     "children": [*gem_objs, *objects, *markers, *extras,
                                   {"id": "trash", "name": "TrashContainer",
                                    "children": [*(trash(*t) for t in trashes), *walker_objs]}]},
     }
@@ -169,9 +202,11 @@ def level(name, gems=(), trashes=(), objects=(), walkers=(), slack=5, detour=1.0
 # Remember when laying out hazards: the tightening rope hauls what it holds down to the anchor, so
 # what lies between the gems and the anchor matters most.
 LEVELS = [
-    level("First Loop", gems=[(0, 0.8)], slack=20),
-    level("Two Together", gems=[(-0.5, 1.2), (0.5, 1.2)], slack=20),
-    level("Up And Over", gems=[(-1.0, 0.2), (0.9, 2.2)], slack=15),
+    level("First Loop", gems=[(0, 0.8)], slack=20, tutor=[(-0.9, 0.2), (-0.6, 1.6), (0.6, 1.6), (0.9, 0.2)]),
+    level("Two Together", gems=[(-0.5, 1.2), (0.5, 1.2)], slack=20,
+          tutor=[(-1.3, 0.8), (-1.0, 2.0), (1.0, 2.0), (1.3, 0.8)]),
+    level("Up And Over", gems=[(-1.0, 0.2), (0.9, 2.2)], slack=15,
+          tutor=[(-1.9, -0.2), (-1.6, 1.0), (0.2, 2.9), (1.6, 2.6), (1.4, 0.6)]),
 
     # Trash: leave it outside the loop; the loop may have to bend round it.
     level("First Bin", gems=[(-1.0, 0.8), (1.0, 0.8), (0, 2.3)], trashes=[(-1.9, 3.6)], slack=10),

@@ -94,10 +94,12 @@ TEST(SkeletonFilesTest, LoopingAnimationsEndWhereTheyStart) {
         float d = std::fmod(std::fabs(t.rotate.Sample(0) - t.rotate.Sample(a->duration)), 30.0f);
         EXPECT_NEAR(std::min(d, 30 - d), 0, 1e-3);
       }
-      if (!t.translate.empty())
+      if (!t.translate.empty()) {
         EXPECT_NEAR(Vec2::Distance(t.translate.Sample(0), t.translate.Sample(a->duration)), 0, 1e-3);
-      if (!t.scale.empty())
+      }
+      if (!t.scale.empty()) {
         EXPECT_NEAR(Vec2::Distance(t.scale.Sample(0), t.scale.Sample(a->duration)), 0, 1e-3);
+      }
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UI_InGame.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(GameControllerTest, AWatchedSkipVideoAdvancesTheLevelAndReplays) {
   Prefs::SetInt("Level", 7);
   StartScene();
   GameController::_->StartGame();
-  UIController::_->panelEnd->SetActive(true);
+  UI_InGame::_->endGameObj->SetActive(true);  // the lose screen the skip was pressed on
   analytics.services.Clear();
   FixedAdsClient ads(ShowResult::Finished);
   AdsClients::Use(&ads);
@@ -110,7 +111,7 @@ TEST_F(GameControllerTest, AWatchedSkipVideoAdvancesTheLevelAndReplays) {
   AdsClients::Use(nullptr);
   EXPECT_EQ(ads.placements, std::vector<std::string>{"SkipLevel"});
   EXPECT_EQ(Prefs::GetInt("Level"), 8);
-  EXPECT_FALSE(UIController::_->panelEnd->activeSelf());
+  EXPECT_FALSE(UI_InGame::_->endGameObj->activeSelf());
   EXPECT_EQ(Events("event level_start"),
             std::vector<std::string>(2, "event level_start [level:long=8]"));
   EXPECT_EQ(LevelLoader::_->gameObject()->children().size(), 1u);

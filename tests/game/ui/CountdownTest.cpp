@@ -65,14 +65,21 @@ class CountdownTest : public AttemptFixture {
     LoadScene();
     Dress();
     if (!limits.empty()) UseLimits(limits);
-    played().clear();
+    journal().clear();
     GameController::_->StartGame();
     const double start = Now();
     PlaceLevel(lasso::test::kTwoGems);
     return start;
   }
 
-  std::vector<engine::PlayedSound>& played() { return engine::AudioSystem::Of(*world).silent().played; }
+  std::vector<engine::PlayedSound>& journal() { return engine::AudioSystem::Of(*world).silent().played; }
+  // The countdown's own sounds: the end screens play theirs on the same source.
+  std::vector<engine::PlayedSound> played() {
+    std::vector<engine::PlayedSound> out;
+    for (auto& p : journal())
+      if (p.clip == "tick" || p.clip == "ring") out.push_back(p);
+    return out;
+  }
 
   engine::Ref<engine::Text> readout;
   engine::Ref<engine::UIImage> fill;
@@ -97,7 +104,7 @@ TEST_F(CountdownTest, TheDrawCountdownShowsEachSecondTicksFromTenRingsAtZeroAndL
     Dress();
     UseLimits({limit});
     blink->gameObject()->transform.localScale = {0.5f, 0.5f};
-    played().clear();
+    journal().clear();
     GameController::_->StartGame();
     const double start = Now();
     EXPECT_EQ(blink->gameObject()->transform.localScale.x, 1);
@@ -184,7 +191,7 @@ TEST_F(CountdownTest, AReplayStopsBothCountdownsAndStartsAFreshOneFromTheNewLimi
   RunUntil(start + 2);
   ASSERT_EQ(readout->text, "00:03");
   log.Clear();
-  played().clear();
+  journal().clear();
 
   LevelLoader::_->SetNextLevel();
   GameController::_->Replay();
@@ -270,6 +277,12 @@ TEST_F(CountdownTest, TheEndPanelShowsTheTitleAndTheContentOfTheResult) {
     SCOPED_TRACE(isWin);
     LoadScene();
     UIController& ui = *UIController::_;
+    // The scene's end screens belong to UI_InGame; this panel is given its parts here.
+    ui.panelEnd = world->CreateGameObject("PanelEnd");
+    ui.endLabel = ui.panelEnd->AddComponent<engine::Text>();
+    ui.panelWin = world->CreateGameObject("PanelWin", ui.panelEnd.get());
+    ui.panelLose = world->CreateGameObject("PanelLose", ui.panelEnd.get());
+    for (auto* panel : {ui.panelEnd.get(), ui.panelWin.get(), ui.panelLose.get()}) panel->SetActive(false);
     ui.ShowEnd(isWin);
     EXPECT_TRUE(ui.panelEnd->activeSelf());
     EXPECT_EQ(ui.endLabel->text, isWin ? "Victory" : "Lose");

@@ -1,0 +1,23 @@
+// The width-or-height match of the canvas from its rect's proportions.
+#include "game/ui/CanvasScalerUI.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+void CanvasScalerUI::SetScale() {
+  if (!AutoScale) return;
+  auto* scaler = gameObject()->GetComponent<engine::RectTransform>();
+  if (!scaler) return;
+  // Canvas units or pixels alike: only the proportion counts.
+  const engine::Rect rect = scaler->canvasRect();
+  if (rect.width <= 0 || rect.height <= 0) return;  // no screen to measure yet
+  scaler->matchWidthOrHeight = rect.width / rect.height >= kWideRatio ? 1.0f : 0.0f;
+}
+
+void CanvasScalerUI::Register(engine::ComponentRegistry& registry) {
+  registry.Add<CanvasScalerUI>("CanvasScalerUI")
+      .Field("AutoScale", &CanvasScalerUI::AutoScale)
+      .Field("txt", &CanvasScalerUI::txt)
+      .Field("txt2", &CanvasScalerUI::txt2)
+      .Action("SetScale", &CanvasScalerUI::SetScale);
+}

@@ -1,0 +1,142 @@
+// The HUD labels: the coin balance (on showing and on the bus's coin event), the current-level label
+// and its type read from data, and the canvas scaler's choice of width or height by screen shape.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/DataError.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameComponents.h"
+#include "game/core/MsgBus.h"
+#include "game/ui/CanvasScalerUI.h"
+#include "game/ui/CoinText.h"
+#include "game/ui/LevelLabel.h"
+
+namespace {
+
+class HudLabelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterGameComponents();
+    world.reset();  // one World at a time (a table case sets up afresh)
+    world = std::make_unique<engine::World>();
+    world->CreateGameObject("MsgBus")->AddComponent<MsgBus>();
+  }
+  // An object built from one component's data, with a Text beside it as its label; first frame run.
+  engine::GameObject* Build(const nlohmann::json& component) {
+    nlohmann::json object = {{"name", "Label"},
+                             {"components", {{{"type", "Text"}, {"text", "authored"}}, component}}};
+    auto t = engine::Template::FromJson(object, "label", &world->assets());
+    engine::GameObject* o = world->Instantiate(*t);
+    world->Frame();
+    return o;
+  }
+  std::string TextOf(engine::GameObject* o) { return o->GetComponent<engine::Text>()->text; }
+
+  engine::MemoryStore store;
+  engine::ScopedPrefs prefs{store};
+  std::unique_ptr<engine::World> world;
+};
+
+TEST_F(HudLabelsTest, TheCoinLabelShowsTheStoredBalanceWhenShownAndOnTheCoinEvent) {
+  engine::Prefs::SetInt("coin", 99999999);
+  engine::GameObject* o = world->CreateGameObject("Coins");
+  o->SetActive(false);
+  auto* label = o->AddComponent<CoinText>();
+  label->txt = o->AddComponent<engine::Text>();
+  o->SetActive(true);
+  EXPECT_EQ(label->txt->text, "99999999") << "no group separators";
+  world->Frame();
+
+  engine::Prefs::SetInt("coin", 250);
+  world->Frame();
+  EXPECT_EQ(label->txt->text, "99999999") << "only on the event";
+  MsgBus::_->UpdateCoinText();
+  EXPECT_EQ(label->txt->text, "250");
+
+  engine::Prefs::SetInt("coin", 7);
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_EQ(label->txt->text, "7");
+}
+
+TEST_F(HudLabelsTest, OnlyACurrentLevelLabelFollowsTheLevelEvent) {
+  struct Case {
+    nlohmann::json labelType;  // null: left to the default
+    const char* after;
+  } cases[] = {
+      {nullptr, "Level 1"}, {"current", "Level 1"}, {0, "Level 1"}, {"last", "authored"}, {1, "authored"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.labelType.dump());
+    SetUp();
+    engine::Prefs::SetInt("Level", 0);
+    nlohmann::json data = {{"type", "LevelLabel"}, {"lvLabel", "#label"}};
+    if (!c.labelType.is_null()) data["labelType"] = c.labelType;
+    nlohmann::json object = {
+        {"id", "label"}, {"name", "Label"}, {"components", {{{"type", "Text"}, {"text", "authored"}}, data}}};
+    engine::GameObject* o =
+        world->Instantiate(*engine::Template::FromJson(object, "label", &world->assets()));
+    world->Frame();
+    EXPECT_EQ(TextOf(o), "authored") << "the authored text stays until the event";
+    MsgBus::_->UpdateCurrentLevelLabel();
+    EXPECT_EQ(TextOf(o), c.after);
+  }
+}
+
+TEST_F(HudLabelsTest, ALevelLabelWithoutItsTextIgnoresTheEventAndABadTypeIsRefused) {
+  engine::GameObject* o = Build({{"type", "LevelLabel"}});
+  engine::Prefs::SetInt("Level", 41);
+  MsgBus::_->UpdateCurrentLevelLabel();
+  EXPECT_EQ(TextOf(o), "authored");
+
+  nlohmann::json bad = {{"name", "Label"},
+                        {"components", {{{"type", "LevelLabel"}, {"labelType", "first"}}}}};
+  try {
+    engine::Template::FromJson(bad, "label.json", &world->assets());
+    FAIL() << "a bad label type loads";
+  } catch (const engine::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("labelType"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(HudLabelsTest, TheCanvasMatchesHeightFromTwiceAsWideAsHigh) {
+  struct Case {
+    engine::Vec2 screen;  // pixels
+    bool autoScale;
+    float match;
+  } cases[] = {
+      {{2400, 1080}, true, 1}, {{1920, 1080}, true, 0},     {{2160, 1080}, true, 1},
+      {{1080, 1920}, true, 0}, {{2400, 1080}, false, 0.5f},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y) +
+                 (c.autoScale ? "" : ", off"));
+    SetUp();
+    engine::RenderSystem::Of(*world).SetBackend(std::make_unique<engine::NullBackend>(c.screen));
+    nlohmann::json canvas = {
+        {"name", "Canvas"},
+        {"components",
+         {{{"type", "RectTransform"}, {"referenceResolution", {1080, 1920}}, {"matchWidthOrHeight", 0.5}},
+          {{"type", "CanvasScalerUI"}, {"AutoScale", c.autoScale}}}}};
+    engine::GameObject* o =
+        world->Instantiate(*engine::Template::FromJson(canvas, "canvas", &world->assets()));
+    EXPECT_FLOAT_EQ(o->GetComponent<engine::RectTransform>()->matchWidthOrHeight, c.match);
+
+    // Decided once: a later change of screen leaves it.
+    engine::RenderSystem::Of(*world).SetBackend(
+        std::make_unique<engine::NullBackend>(engine::Vec2{1000, 1000}));
+    world->Frame();
+    EXPECT_FLOAT_EQ(o->GetComponent<engine::RectTransform>()->matchWidthOrHeight, c.match);
+  }
+}
+
+}  // namespace

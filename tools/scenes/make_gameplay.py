@@ -1,0 +1,422 @@
+#!/usr/bin/env python3
+"""Writes data/scenes/GamePlay.json: the game scene with its world (camera, anchor, rope, player
+character) and its canvas (home screen, HUD, end screens, settings and exit panels).
+
+Run from anywhere: python3 tools/scenes/make_gameplay.py. The canvas is laid out in canvas units
+of the 1080x1920 portrait reference; the world camera shows x in [-2.8, 2.8], y in [-4, 6].
+Names of objects the program looks up (StartButton) must stay.
+"""
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+OUT = os.path.join(ROOT, "data", "scenes", "GamePlay.json")
+
+ICONS = "sprites/icons.json#"
+UI = "sprites/ui.json#"
+
+INK = "#3a2a1a"        # dark text on cards
+CARD_TEXT = "#4a3526"
+WHITE = "#ffffff"
+OUTLINE = "#1b2438"    # outline of light text over the world
+DIM = "#0b1222c0"      # behind modal panels
+
+# Sorting orders: world sprites 0..10, the canvas 100, flying coins and confetti above it.
+CANVAS_ORDER = 100
+OVERLAY_ORDER = 250
+
+
+# --- canvas helpers -------------------------------------------------------------------------------
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=False, hit=False):
+    if stretch:
+        r = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    else:
+        r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+             "anchoredPosition": list(pos), "sizeDelta": list(size)}
+        if pivot is not None:
+            r["pivot"] = list(pivot)
+    if hit:
+        r["raycastTarget"] = True
+    return r
+
+
+def node(name, rt, components=(), children=(), uid=None, active=True, scale=None):
+    o = {"name": name, "layer": "UI", "components": [rt] + list(components)}
+    if uid:
+        o["id"] = uid
+    if not active:
+        o["active"] = False
+    if scale is not None:
+        o["scale"] = scale
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def image(sprite=None, color=None, **extra):
+    c = {"type": "Image"}
+    if sprite:
+        c["sprite"] = sprite
+    if color:
+        c["color"] = color
+    c.update(extra)
+    return c
+
+
+def text(value, size=60, color=WHITE, outline=None, align=None, bold=False, sheet=None, uid=None):
+    c = {"type": "Text", "text": ("<b>%s</b>" % value) if bold and value else value, "fontSize": size,
+         "color": color}
+    if outline:
+        c["outlineColor"] = outline
+        c["outlineWidth"] = 4
+    if align:
+        c["alignment"] = align
+    if sheet:
+        c["spriteSheet"] = sheet
+    return c
+
+
+def label(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(400, 100), uid=None, active=True, **kw):
+    return node(name, rect(anchor, pos, size), [text(value, **kw)], uid=uid, active=active)
+
+
+def click(target, call, arg=None):
+    a = {"target": "#" + target, "call": call}
+    if arg is not None:
+        a["arg"] = arg
+    return a
+
+
+def button(name, sprite, anchor, pos, size, actions, caption=None, caption_size=64, icon=None, icon_size=None,
+           uid=None, active=True, caption_color=WHITE, icon_pos=None, caption_pos=(0, 6)):
+    """A pressable picture: its sprite, an optional icon and caption, the click sound, then `actions`."""
+    kids = []
+    if icon:
+        w, h = icon_size or (size[1] * 0.6, size[1] * 0.6)
+        kids.append(node(name + "Icon", rect((0.5, 0.5), icon_pos or (0, 4), (w, h)),
+                         [image(icon, preserveAspect=True)]))
+    if caption:
+        kids.append(node(name + "Caption", rect(stretch=True),
+                         [text(caption, caption_size, caption_color, outline="#00000040", bold=True)]))
+        kids[-1]["components"][0]["anchoredPosition"] = list(caption_pos)
+    return node(name, rect(anchor, pos, size, hit=True),
+                [image(sprite, preserveAspect=False),
+                 {"type": "Button", "onClick": [click("sound", "PlayButtonSound")] + list(actions)}],
+                kids, uid=uid, active=active)
+
+
+def dim(name="Dim"):
+    return node(name, rect(stretch=True, hit=True), [image(color=DIM)])
+
+
+# --- world ----------------------------------------------------------------------------------------
+
+def world_objects():
+    return [
+        {"id": "bus", "name": "MsgBus", "components": [{"type": "MsgBus"}]},
+        {"id": "controller", "name": "GameController", "components": [
+            {"type": "GameController", "DetectEmptyRopeTime": 2, "WinCoinReward": 100, "RewardCount": 5}]},
+        {"id": "loader", "name": "LevelLoader", "components": [
+            {"type": "LevelLoader", "data": "levels/catalogue.json", "levelLabel": "#levelLabel"}]},
+        {"id": "sound", "name": "SoundController", "components": [
+            {"type": "SoundController", "soundSource": "#sfx", "musicSource": "#music", "buttonSfx": "button"}],
+         "children": [
+             {"id": "sfx", "name": "SoundSource", "components": [{"type": "AudioSource", "outputGroup": "Sound"}]},
+             {"id": "music", "name": "MusicSource", "components": [
+                 {"type": "AudioSource", "clip": "music", "loop": True, "playOnAwake": True, "volume": 0.6,
+                  "outputGroup": "Music"}]}]},
+        {"id": "ui", "name": "UIController", "components": [
+            {"type": "UIController", "StartPanel": "#startPanel", "countText": "#countText",
+             "countdownImg": "#countdownImg", "countdownBlink": "#countdownBlink", "tickClip": "tick",
+             "ringClip": "ring"}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.0], "components": [
+            {"type": "Camera", "orthographicSize": 5.0, "backgroundColor": "#24324a"}]},
+        {"name": "Backdrop", "position": [0, 1.0], "components": [
+            {"type": "ShapeRenderer", "sortingOrder": -10, "shapes": backdrop_shapes()}]},
+        {"id": "eventSystem", "name": "EventSystem", "components": [
+            {"type": "EventSystem"}, {"type": "GraphicRaycastCustom", "m_EventSystem": "#eventSystem"},
+            {"type": "UI_stack"}]},
+        {"id": "start", "name": "Anchor", "tag": "Rope", "layer": "Rope", "position": [0, -3.4], "components": [
+            {"type": "Rigidbody2D", "bodyType": "Static"},
+            {"type": "ShapeRenderer", "sortingOrder": 6, "shapes": [
+                {"type": "circle", "radius": 0.2, "color": "#3a2a1a"},
+                {"type": "circle", "radius": 0.13, "color": "#c98b3c"},
+                {"type": "circle", "radius": 0.05, "color": "#3a2a1a"}]}]},
+        {"id": "line", "name": "CurrentLine", "layer": "RopeOutline", "components": [
+            {"type": "LineRenderer", "startWidth": 0.16, "endWidth": 0.16, "materials": ["materials/rope_braid.json"],
+             "textureMode": "Tile", "numCapVertices": 4, "numCornerVertices": 2, "sortingOrder": 5},
+            {"type": "EdgeCollider2D", "isTrigger": True}]},
+        {"id": "errorLine", "name": "ErrorLine", "components": [
+            {"type": "LineRenderer", "startWidth": 0.06, "endWidth": 0.06, "colorGradient": ["#ff4b4b"],
+             "materials": [{"name": "Warning", "pattern": "dashes", "color": "#ff4b4b", "tileLength": 0.2}],
+             "textureMode": "Tile", "sortingOrder": 7}]},
+        {"name": "DragRope", "components": [
+            {"type": "DragRope", "currentLine": "#line", "currentLineRenderer": "#line", "edgeCollider": "#line",
+             "start": "#start", "objectsLayerMask": ["Obj"], "errorLine": "#errorLine", "inkSlider": "#ink",
+             "maxPointCount": 300, "ropeWidth": 0.16, "jointDistance": 0.25,
+             "mat": {"friction": 0.4, "bounciness": 0}, "rigType": "Discrete", "pointMass": 0.5, "jointForce": 5,
+             "charactorAnim": "#player", "endBubble": "#bubble", "drawupSFX": "drawup"}]},
+        player(),
+        {"id": "uiInGame", "name": "UI_InGame", "components": [ui_in_game()]},
+        {"id": "coinTemplate", "name": "CoinTemplate", "active": False, "components": [
+            {"type": "ShapeRenderer", "sortingOrder": OVERLAY_ORDER, "shapes": coin_shapes()}]},
+    ]
+
+
+def backdrop_shapes():
+    """Soft hills and a few stars behind the level, so the world does not look empty."""
+    shapes = [
+        {"type": "circle", "radius": 6.0, "offset": [-3.5, -10.2], "color": "#2c3d59"},
+        {"type": "circle", "radius": 6.5, "offset": [4.0, -10.6], "color": "#2a3a55"},
+        {"type": "roundedRect", "size": [7.0, 1.4], "cornerRadius": 0.1, "offset": [0, -5.3], "color": "#1f2b40"},
+    ]
+    for x, y, r in [(-2.5, 4.6, 0.05), (-1.2, 3.2, 0.035), (1.9, 4.1, 0.045), (2.6, 2.3, 0.03), (-2.7, 1.2, 0.03),
+                    (0.6, 4.9, 0.03), (1.2, 0.6, 0.025), (-0.8, -0.8, 0.025), (2.2, -1.9, 0.03)]:
+        shapes.append({"type": "circle", "radius": r, "offset": [x, y], "color": "#ffffff40"})
+    return shapes
+
+
+def coin_shapes():
+    return [{"type": "circle", "radius": 0.2, "color": "#c98a1b"},
+            {"type": "circle", "radius": 0.17, "color": "#f5c542"},
+            {"type": "circle", "radius": 0.11, "fill": False, "outlineWidth": 0.03, "color": "#e0a526"},
+            {"type": "circle", "radius": 0.04, "offset": [-0.07, 0.08], "color": "#fff3c4"}]
+
+
+def player():
+    """The player's character beside the anchor, with the emotion bubble over its head."""
+    bubble = {"id": "bubbleCanvas", "name": "BubbleCanvas", "layer": "UI", "position": [0.55, 1.95],
+              "scale": 0.01, "components": [
+                  {"type": "RectTransform", "renderMode": "WorldSpace", "sizeDelta": [150, 130],
+                   "sortingOrder": 20}],
+              "children": [
+                  {"id": "bubble", "name": "Bubble", "layer": "UI", "components": [
+                      rect(stretch=True), image(UI + "bubble", preserveAspect=True, enabled=False),
+                      {"type": "EmotionBubble", "emojiText": "#emoji", "winEmojiIdList": [0, 1, 2, 3, 4],
+                       "loseEmojiIdList": [5, 6, 7, 8, 9], "winClip": "happy", "loseClip": "sad"}],
+                   "children": [
+                       {"id": "emoji", "name": "Emoji", "layer": "UI", "components": [
+                           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -50],
+                            "anchoredPosition": [0, 10]},
+                           {"type": "Text", "text": "", "fontSize": 70, "spriteSheet": "sprites/emojis.json",
+                            "enabled": False}]}]}]}
+    return {"id": "player", "name": "Player", "position": [-2.0, -3.95], "components": [
+        {"type": "SkeletonAnimation", "skeletonData": "skeletons/character.json", "initialSkin": "boy",
+         "animationName": "idle", "loop": True, "sortingOrder": 4},
+        {"type": "BaseAnimSpine", "skeletonAnimation": "#player", "idleAnim": "idle", "runAnim": "run",
+         "jumpLxAnim": "jumplx", "winAnim": "win", "loseAnim": "lose", "jumpAnim": "jump",
+         "animSpeedRun": 1.2},
+        {"type": "CharactorSkin", "spineSkeleton": "#player", "skeletonType": "Spine"}],
+        "children": [bubble]}
+
+
+def ui_in_game():
+    return {"type": "UI_InGame", "endGameObj": "#endScreen", "winNoti": "#winNoti", "loseNoti": "#loseNoti",
+            "coinObj": "#coinTemplate", "skipLevelButton": "#skipOnLose", "nextOnLoseButton": "#nextButton",
+            "replayOnLoseButton": "#replayOnLose", "loseFrame": UI + "frame_lose", "frameImage": "#frameImage",
+            "winFrameAnim": "#winFrame", "winButtons": "#winButtons", "rewardAdsButton": "#x3Button",
+            "coinObjDestionation": "#coinIcon", "progressSlider": "#progress", "progressText": "#progressText",
+            "rewardText": "#rewardText", "skipLvInGameButtonMain": "#skipInGame", "homeInGameButton": "#homeInGame",
+            "replayInGameButton": "#replayInGame", "endGameAnim": "#endCharacter", "confettiClip": "confetti",
+            "cryClip": "cry", "winClip": "win", "loseClip": "lose", "panelExit": "#exitPanel",
+            "settingPanel": "#settingPanel", "mainSetting": "#settingCard", "settingCg": "#settingPanel",
+            "homePanel": "#startPanel"}
+
+
+# --- canvas ---------------------------------------------------------------------------------------
+
+def hud():
+    top = (0.5, 1)
+    kids = [
+        # Level title and the countdown under it.
+        node("LevelBadge", rect(top, (0, -78), (420, 110)), [image(UI + "level_badge")], [
+            node("LevelLabel", rect(stretch=True), [text("Level 1", 58, WHITE, outline=OUTLINE, bold=True)],
+                 uid="levelLabel")]),
+        node("Timer", rect(top, (0, -188), (250, 84)), [image(UI + "coin_counter_bg", color="#ffffffe0")], [
+            node("TimerRing", rect((0, 0.5), (48, 0), (70, 70)), [image(UI + "timer_ring", color="#ffffff40")]),
+            node("CountdownFill", rect((0, 0.5), (48, 0), (70, 70)),
+                 [image(UI + "timer_ring", color="#7ee081", imageType="Filled", fillMethod="Radial360")],
+                 uid="countdownImg"),
+            # Blinks the ring for the last ten seconds; the countdown enables it.
+            node("CountdownBlink", rect((0, 0.5), (48, 0), (70, 70)),
+                 [{"type": "FrameAnimation", "image": "#countdownImg", "blink": True, "framesPerSecond": 4,
+                   "enabled": False}], uid="countdownBlink"),
+            node("CountText", rect((0.5, 0.5), (32, 0), (160, 80)), [text("00:30", 48, WHITE, bold=True)],
+                 uid="countText")]),
+        # Ink left for the stroke.
+        node("Ink", rect((0, 1), (200, -188), (220, 34)), [image(UI + "progress_bg")], [
+            node("InkFill", rect(stretch=True), [image(UI + "progress_fill", color="#ffd166")], uid="inkFill")],
+             ),
+        # Coins.
+        node("CoinCounter", rect((1, 1), (-170, -78), (290, 96)), [image(UI + "coin_counter_bg")], [
+            node("CoinIcon", rect((0, 0.5), (40, 0), (86, 86)), [image(ICONS + "coin", preserveAspect=True)],
+                 uid="coinIcon"),
+            node("CoinText", rect((0.5, 0.5), (28, 0), (200, 80)), [text("0", 52, WHITE, bold=True),
+                                                                       {"type": "CoinText", "txt": "#coinText"}],
+                 uid="coinText")]),
+        button("HomeInGame", UI + "round_button", (0, 1), (75, -78), (110, 110),
+               [click("ui", "BackToHome")], icon=UI + "icon_home", uid="homeInGame"),
+        button("ReplayInGame", UI + "round_button", (0, 1), (200, -78), (110, 110),
+               [click("controller", "Replay")], icon=UI + "icon_replay", uid="replayInGame"),
+        button("SettingInGame", UI + "round_button", (1, 1), (-75, -200), (110, 110),
+               [click("uiInGame", "ShowSetting", True)], icon=UI + "icon_settings"),
+        button("SkipInGame", UI + "button_orange", (1, 0), (-150, 100), (250, 110),
+               [click("controller", "SkipLevelIngame")], caption="SKIP", caption_size=50, icon=ICONS + "video",
+               icon_size=(62, 62), icon_pos=(-72, 4), caption_pos=(28, 6), uid="skipInGame"),
+    ]
+    ink = {"id": "ink", "name": "InkSlider", "components": [{"type": "Slider", "fillRect": "#inkFill"}]}
+    return node("HUD", rect(stretch=True), [], kids), ink
+
+
+def home():
+    kids = [
+        node("HomeShade", rect(stretch=True), [image(color="#0b1222d8")]),
+        node("Title", rect((0.5, 0.5), (0, 520), (900, 260)), [], [
+            node("TitleShadow", rect(stretch=True), [text("LASSO", 230, "#0b1222a0", bold=True)]),
+            node("TitleText", rect((0.5, 0.5), (0, 12), (900, 260)),
+                 [text("LASSO", 230, "#ffd166", outline="#7a3e12", bold=True)])]),
+        node("Tagline", rect((0.5, 0.5), (0, 330), (900, 90)),
+             [text("Loop every <color=#7fe3f0>gem</color>, leave the <color=#ff9b7a>trash</color>!", 52, WHITE,
+                   outline=OUTLINE)]),
+        button("StartButton", UI + "button_green", (0.5, 0.5), (0, -330), (560, 200),
+               [click("controller", "StartGame")], caption="PLAY", caption_size=100, uid="startButton"),
+        button("SettingHome", UI + "round_button", (1, 1), (-75, -200), (110, 110),
+               [click("uiInGame", "ShowSetting", True)], icon=UI + "icon_settings"),
+        node("HowTo", rect((0.5, 0.5), (0, -520), (900, 80)),
+             [text("Draw one stroke from the anchor", 44, "#ffffffc0")]),
+    ]
+    return node("StartPanel", rect(stretch=True), [], kids, uid="startPanel")
+
+
+def end_screen():
+    card = (0.5, 0.5)
+    win_buttons = node("WinButtons", rect(card, (0, -640), (900, 150)), [], [
+        button("NextButton", UI + "button_green", (0.5, 0.5), (0, 0), (460, 150),
+               [click("controller", "NextLvOnEnd")], caption="NEXT", caption_size=76, uid="nextButton"),
+    ], uid="winButtons")
+    x3 = button("X3Button", UI + "button_orange", card, (0, -455), (460, 140), [click("uiInGame", "X3RewardAds")],
+                caption="x3", caption_size=72, icon=ICONS + "video", icon_size=(76, 76), icon_pos=(-110, 4),
+                caption_pos=(40, 6), uid="x3Button")
+    progress = node("Progress", rect(card, (0, -250), (620, 56)), [image(UI + "progress_bg"),
+                                                                  {"type": "Slider", "fillRect": "#progressFill"}], [
+        node("ProgressFill", rect(stretch=True), [image(UI + "progress_fill")], uid="progressFill"),
+        node("ProgressText", rect(stretch=True), [text("0%", 40, WHITE, outline=OUTLINE, bold=True)],
+             uid="progressText"),
+        node("ProgressCaption", rect((0.5, 1), (0, 36), (620, 60)), [text("New skin", 40, "#ffffffd0")]),
+    ], uid="progress")
+    lose_buttons = [
+        button("SkipOnLose", UI + "button_orange", card, (0, -420), (520, 150),
+               [click("controller", "SkipLevelIngame")], caption="SKIP", caption_size=72, icon=ICONS + "video",
+               icon_size=(80, 80), icon_pos=(-120, 4), caption_pos=(40, 6), uid="skipOnLose"),
+        button("ReplayOnLose", UI + "button_blue", card, (0, -600), (520, 150), [click("controller", "Replay")],
+               caption="REPLAY", caption_size=72, uid="replayOnLose"),
+    ]
+    kids = [
+        dim("EndDim"),
+        node("Confetti", rect(card, (0, 700), (10, 10)), [
+            {"type": "ParticleSystem", "sortingOrder": OVERLAY_ORDER, "playOnAwake": True}]),
+        # Each notice holds what only its screen shows: the win screen hides the lose notice with the
+        # lose screen's buttons, and the other way round.
+        node("WinNoti", rect(stretch=True), [], [
+            node("WinFrame", rect(card, (0, 250), (640, 640)), [
+            {"type": "SkeletonGraphic", "skeletonData": "skeletons/winframe.json", "animationName": "idle",
+             "loop": True, "scale": 100},
+            {"type": "BaseGraphicSpine", "skeletonGraphic": "#winFrame", "idleAnim": "idle", "runAnim": "run"}],
+             uid="winFrame"),
+            node("RewardText", rect(card, (0, -110), (600, 120)),
+             [text("+100 <sprite=0>", 96, "#ffd166", outline="#7a3e12", bold=True, sheet="sprites/icons.json")],
+             uid="rewardText"),
+            x3, win_buttons,
+            node("WinBurst", rect(card, (0, 660), (900, 240)), [image(UI + "notice_win", preserveAspect=True)]),
+            node("WinNotiText", rect(card, (0, 660), (900, 240)),
+                 [text("LEVEL CLEAR!", 96, WHITE, outline="#9a4b00", bold=True)])], uid="winNoti"),
+        node("LoseNoti", rect(stretch=True), [], [
+            node("LoseCloud", rect(card, (0, 660), (900, 240)), [image(UI + "notice_lose", preserveAspect=True)]),
+            node("LoseNotiText", rect(card, (0, 660), (900, 240)),
+                 [text("SO CLOSE!", 96, WHITE, outline="#27324a", bold=True)])] + lose_buttons, uid="loseNoti"),
+        node("FrameImage", rect(card, (0, 250), (600, 600)), [image(UI + "frame_lose", preserveAspect=True)],
+             uid="frameImage"),
+        node("EndCharacter", rect(card, (0, 60), (400, 400), pivot=(0.5, 0)), [
+            {"type": "SkeletonGraphic", "skeletonData": "skeletons/character.json", "initialSkin": "boy",
+             "animationName": "idle", "loop": True, "scale": 190},
+            {"type": "BaseGraphicSpine", "skeletonGraphic": "#endCharacter", "idleAnim": "idle", "runAnim": "run",
+             "winAnim": "win", "loseAnim": "lose", "jumpAnim": "jump"},
+            {"type": "CharactorSkin", "graphicSkeleton": "#endCharacter", "skeletonType": "Graphic"}],
+             uid="endCharacter"),
+        progress]
+    return node("EndScreen", rect(stretch=True, hit=True), [], kids, uid="endScreen", active=False)
+
+
+def modal(name, uid, title, body_children, card_size=(820, 760), group=False, active=False, card_uid=None):
+    card_kids = [
+        node(name + "Header", rect((0.5, 1), (0, -70), (card_size[0] - 80, 120)), [image(UI + "panelHeader")], [
+            node(name + "Title", rect(stretch=True), [text(title, 64, WHITE, outline="#00000030", bold=True)])]),
+    ] + body_children
+    comps = [{"type": "CanvasGroup"}] if group else []
+    return node(name, rect(stretch=True, hit=True), comps, [
+        dim(name + "Dim"),
+        node(name + "Card", rect((0.5, 0.5), (0, 0), card_size, hit=True), [image(UI + "panel")], card_kids,
+             uid=card_uid)], uid=uid, active=active)
+
+
+def settings_panel():
+    def audio_button(name, key, on_icon, off_icon, y, caption):
+        return node(name + "Row", rect((0.5, 0.5), (0, y), (640, 150)), [], [
+            node(name + "Caption", rect((0, 0.5), (170, 0), (300, 100)), [text(caption, 58, CARD_TEXT, bold=True,
+                                                                                 align="MiddleLeft")]),
+            node(name, rect((1, 0.5), (-110, 0), (150, 150), hit=True), [
+                image(UI + "button_green"),
+                {"type": "Button", "onClick": [click("sound", "PlayButtonSound"), click(name.lower(), "ToggleMute")]},
+                {"type": "SettingAudioButton", "buttonImage": "#" + name.lower(), "iconMute": "#" + name.lower() + "Off",
+                 "iconUnmute": "#" + name.lower() + "On", "muteSprite": UI + "button_grey",
+                 "unMuteSprite": UI + "button_green", "buttonKey": key}], [
+                node(name + "On", rect((0.5, 0.5), (0, 4), (96, 96)), [image(UI + on_icon, preserveAspect=True)],
+                     uid=name.lower() + "On"),
+                node(name + "Off", rect((0.5, 0.5), (0, 4), (96, 96)), [image(UI + off_icon, preserveAspect=True)],
+                     uid=name.lower() + "Off")], uid=name.lower())])
+
+    body = [
+        audio_button("MusicButton", "BGM", "icon_music", "icon_music_off", 90, "Music"),
+        audio_button("SoundButton", "SFX", "icon_sound", "icon_sound_off", -90, "Sound"),
+        button("CloseSetting", UI + "button_red", (0.5, 0), (0, 110), (380, 130),
+               [click("uiInGame", "ShowSetting", False)], caption="CLOSE", caption_size=60),
+    ]
+    return modal("SettingPanel", "settingPanel", "SETTINGS", body, group=True, card_uid="settingCard")
+
+
+def exit_panel():
+    body = [
+        node("ExitQuestion", rect((0.5, 0.5), (0, 60), (700, 200)),
+             [text("Leave the game?", 64, CARD_TEXT, bold=True)]),
+        button("ExitYes", UI + "button_red", (0.5, 0), (-170, 110), (300, 130), [click("controller", "ExitGame")],
+               caption="YES", caption_size=60),
+        button("ExitNo", UI + "button_green", (0.5, 0), (170, 110), (300, 130),
+               [click("uiInGame", "ShowExitPanel", False)], caption="NO", caption_size=60),
+    ]
+    return modal("ExitPanel", "exitPanel", "EXIT", body, card_size=(820, 620))
+
+
+def canvas():
+    hud_node, ink = hud()
+    root = {"id": "canvas", "name": "Canvas", "layer": "UI", "components": [
+        {"type": "RectTransform", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0,
+         "sortingOrder": CANVAS_ORDER},
+        {"type": "CanvasScalerUI"}],
+        "children": [hud_node, home(), end_screen(), settings_panel(), exit_panel()]}
+    return [ink, root]
+
+
+def main():
+    scene = {"name": "GamePlay", "objects": world_objects() + canvas()}
+    lines = ["{", '  "name": "GamePlay",', '  "objects": [']
+    objs = [json.dumps(o, ensure_ascii=False) for o in scene["objects"]]
+    lines.append(",\n".join("    " + o for o in objs))
+    lines += ["  ]", "}"]
+    with open(OUT, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    print("wrote", os.path.relpath(OUT, ROOT))
+
+
+if __name__ == "__main__":
+    main()
