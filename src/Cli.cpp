@@ -46,8 +46,9 @@ constexpr const char* kUsage = R"(usage:
                                        play one stroke (world coordinates, one point a frame, then the
                                        finger lifts) and N more frames (default 120); print what happened
   lasso screenshot --level N --out FILE.png [--size WxH] [--frames N] [--stroke "..."] [--home]
-                                       the same, drawn offscreen, saved as a PNG after N frames (default 60);
-                                       --home: the home screen, before play is pressed
+                 [--click NAME]        the same, drawn offscreen, saved as a PNG after N frames (default 60);
+                                       --home: the home screen, before play is pressed; --click: then press
+                                       the button object NAME (SettingHome, ...) and wait 1 s more
   lasso validate-levels [--json] [--level N] [--jobs N]
                                        the solver bot searches a winning stroke for every catalogue level
                                        (or entry N) and checks that an empty stroke loses; exit 1 when a
@@ -74,6 +75,7 @@ struct Options {
   int width = 540, height = 960;
   bool json = false;
   bool home = false;
+  std::optional<std::string> click;
   std::optional<std::string> dataDir;
   bool log = false;
   uint32_t seed = 0;
@@ -110,6 +112,7 @@ Options Parse(int argc, char** argv) {
     else if (a == "--stroke") o.stroke = value();
     else if (a == "--json") o.json = true;
     else if (a == "--home") o.home = true;
+    else if (a == "--click") o.click = value();
     else if (a == "--jobs") o.jobs = ParseNumber<int>(a, value(), 1);
     else if (a == "--size") {
       const std::string& v = value();
@@ -271,6 +274,11 @@ int Screenshot(const Options& o) {
   Attempt attempt({GameDataDir(), o.seed, Display::Picture, o.width, o.height, false}, *o.level, StrokeOption(o),
                   !o.home);
   attempt.Play(o.frames.value_or(60));
+  if (o.click) {
+    if (!attempt.session().PressButton(*o.click))
+      throw UsageError{"screenshot --click: no button object named '" + *o.click + "' reacted"};
+    attempt.session().world().Frames(60);
+  }
   engine::RenderSystem::Of(attempt.session().world()).Screenshot(*o.out);
   std::printf("saved %s (%dx%d)\n", o.out->c_str(), o.width, o.height);
   return 0;

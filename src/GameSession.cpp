@@ -37,16 +37,19 @@ GameSession::GameSession(const SessionOptions& options) {
       break;
   }
   _world->LoadScene("GamePlay");
+  // Screens taller or wider than the design show bars: a darker shade of the world's sky, not black.
+  if (engine::Camera* camera = render.mainCamera())
+    render.barColor = engine::Color::Lerp(camera->backgroundColor, engine::Color::Black(), 0.3f);
   _world->Frame();
 }
 
-bool GameSession::PressStart() {
+bool GameSession::PressButton(const std::string& objectName) {
   std::vector<engine::GameObject*> stack;
   for (auto& r : _world->roots()) stack.push_back(r.get());
   while (!stack.empty()) {
     engine::GameObject* o = stack.back();
     stack.pop_back();
-    if (o->name == "StartButton")
+    if (o->name == objectName)
       if (auto* b = o->GetComponent<engine::Button>()) return b->Click();
     for (auto& c : o->children()) stack.push_back(c.get());
   }

@@ -29,7 +29,9 @@ class GameSession {
 
   engine::World& world() { return *_world; }
   // Presses the home screen's start button, as the player's first tap does; false if there is none.
-  bool PressStart();
+  bool PressStart() { return PressButton("StartButton"); }
+  // Clicks the first button object of that name (depth first); false if there is none or it did nothing.
+  bool PressButton(const std::string& objectName);
   // Scripts a stroke in world coordinates: one point per frame, then the finger lifts.
   void ScriptStroke(const std::vector<engine::Vec2>& worldPoints);
 

@@ -53,15 +53,17 @@ def trash(x, y):
 
 
 def walker(uid, a, b, speed):
-    """Trash on legs: walks between a and b (a ghost while the player draws, solid after)."""
+    """Trash carried by a crab: walks between a and b (a ghost while the player draws, solid after)."""
+    crab = {"id": uid + "-crab", "name": "Crab", "position": [0, -0.58], "scale": 0.5, "components": [
+        {"type": "SkeletonAnimation", "skeletonData": "skeletons/walker.json", "animationName": "idle",
+         "sortingOrder": 4},
+        {"type": "BaseAnimSpine", "skeletonAnimation": "#%s-crab" % uid, "idleAnim": "idle", "runAnim": "run"}]}
     return {"name": "Walker", "tag": "Trash", "layer": "Trash", "position": list(a), "components": [
         {"type": "Rigidbody2D", "bodyType": "Kinematic"},
         {"type": "BoxCollider2D", "size": [0.45, 0.55]},
-        {"type": "MovingObject", "startPosition": "#%s-a" % uid, "endPosition": "#%s-b" % uid, "speed": speed},
-        {"type": "ShapeRenderer", "sortingOrder": 3, "shapes": bin_shapes() + [
-            {"type": "roundedRect", "size": [0.08, 0.14], "cornerRadius": 0.03, "offset": [-0.13, -0.32], "color": "#3b434a"},
-            {"type": "roundedRect", "size": [0.08, 0.14], "cornerRadius": 0.03, "offset": [0.13, -0.32], "color": "#3b434a"},
-            {"type": "circle", "radius": 0.05, "offset": [0.1, 0.08], "color": "#f4f4f4"}]}]}
+        {"type": "MovingObject", "startPosition": "#%s-a" % uid, "endPosition": "#%s-b" % uid, "speed": speed,
+         "anim": "#%s-crab" % uid},
+        {"type": "ShapeRenderer", "sortingOrder": 3, "shapes": bin_shapes()}], "children": [crab]}
 
 
 def marker(uid, p):

@@ -75,8 +75,12 @@ TEST(UIImageMeshTest, FilledShareCoversFillAmountOfTheBox) {
     float full = c.disc ? kPi * 100 * 100 : 200 * 200;
     EXPECT_NEAR(MeshArea(whole), full, full * 0.01f);
     EXPECT_NEAR(MeshArea(mesh), c.amount * MeshArea(whole), 1);
-    if (!c.disc && c.amount > 0) EXPECT_TRUE(RectNear(Bounds(mesh), c.bounds, 1e-2f));
-    if (c.amount == 0) EXPECT_TRUE(mesh.indices.empty());
+    if (!c.disc && c.amount > 0) {
+      EXPECT_TRUE(RectNear(Bounds(mesh), c.bounds, 1e-2f));
+    }
+    if (c.amount == 0) {
+      EXPECT_TRUE(mesh.indices.empty());
+    }
   }
 }
 

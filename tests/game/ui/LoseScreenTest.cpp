@@ -18,7 +18,9 @@ class LoseScreenTest : public EndScreenFixture {};
 TEST_F(LoseScreenTest, TheLoseScreenOffersSkipAtThreeSecondsAndReplayThreeSecondsLater) {
   Boot();
   auto sheet = std::make_shared<engine::SpriteSheet>();
-  sheet->sprites.push_back({"loseFrame"});
+  engine::Sprite frame;
+  frame.name = "loseFrame";
+  sheet->sprites.push_back(frame);
   ui().loseFrame = {sheet, 0};
   ui().frameImage->SetEnabled(false);
   ui().progressSlider->gameObject()->SetActive(true);
