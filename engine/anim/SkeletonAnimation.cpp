@@ -10,34 +10,13 @@
 
 namespace engine {
 
-void SkeletonAnimation::Initialize() {
-  _state.reset();
-  _skeleton.reset();
-  if (!skeletonData) throw std::invalid_argument("SkeletonAnimation has no skeleton data");
-  auto skeleton = std::make_unique<Skeleton>(skeletonData.ptr);
-  auto state = std::make_unique<AnimationState>(skeletonData.ptr);
-  if (!initialSkin.empty()) skeleton->SetSkin(initialSkin);
-  state->timeScale = timeScale;
-  if (!animationName.empty()) state->SetAnimation(0, animationName, loop);
-  state->Apply(*skeleton);
-  _skeleton = std::move(skeleton);
-  _state = std::move(state);
-}
-
 void SkeletonAnimation::Awake() {
   if (skeletonData) Initialize();
 }
 
-void SkeletonAnimation::Start() {
-  if (!_state && skeletonData) Initialize();
-}
+void SkeletonAnimation::Start() { InitializeIfSet(); }
 
-void SkeletonAnimation::Update() {
-  if (!_state) return;
-  _state->Update(world().clock().deltaTime());
-  // A callback may have asked for a rebuild; pose only what is still there.
-  if (_state && _skeleton) _state->Apply(*_skeleton);
-}
+void SkeletonAnimation::Update() { Advance(world().clock().deltaTime()); }
 
 void SkeletonAnimation::BuildMesh(Mesh& out, float pixelsPerUnit) const {
   if (!_skeleton) return;

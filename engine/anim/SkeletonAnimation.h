@@ -8,6 +8,7 @@
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonPlayer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
@@ -17,24 +18,12 @@ namespace engine {
 // In scene data:
 //   { "type": "SkeletonAnimation", "skeletonData": "skeletons/boy.json", "initialSkin": "boy",
 //     "animationName": "idle", "loop": true, "timeScale": 1, "sortingOrder": 5, "color": "#ffffff" }
-class SkeletonAnimation : public Renderer {
+class SkeletonAnimation : public Renderer, public SkeletonPlayer {
  public:
-  Asset<SkeletonData> skeletonData;
-  std::string initialSkin;    // empty: the slots' own setup look
-  std::string animationName;  // empty: nothing plays until code sets an animation
-  bool loop = true;
-  float timeScale = 1;           // the state's time scale at start
+  SkeletonAnimation() : SkeletonPlayer("SkeletonAnimation") {}
+
   Color color = Color::White();  // multiplies every slot's colour
   // (sortingOrder, from Renderer: where it draws among sprites and canvases; higher in front)
-
-  // Null until the data is set and the component initialised.
-  Skeleton* skeleton() const { return _skeleton.get(); }
-  AnimationState* state() const { return _state.get(); }
-
-  // (Re)builds the skeleton and state from the fields: done on Awake when the data is set already,
-  // else on Start; call it after setting the fields from code. Unknown skin or animation names throw
-  // std::invalid_argument, leaving the component without a skeleton.
-  void Initialize();
 
   // The skeleton's current look in world units (what Draw submits); nothing without a skeleton.
   void BuildMesh(Mesh& out, float pixelsPerUnit) const;
@@ -48,8 +37,6 @@ class SkeletonAnimation : public Renderer {
   void Update() override;
 
  private:
-  std::unique_ptr<Skeleton> _skeleton;
-  std::unique_ptr<AnimationState> _state;
   mutable Mesh _mesh;  // reused from frame to frame
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonPlayer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
@@ -18,20 +19,11 @@ namespace engine {
 //   { "type": "SkeletonGraphic", "skeletonData": "skeletons/boy.json", "initialSkin": "boy",
 //     "animationName": "idle", "loop": true, "timeScale": 1, "scale": 100, "color": "#ffffff" }
 // A negative x (or y) localScale on the element mirrors the skeleton (a character facing left).
-class SkeletonGraphic : public Graphic {
+class SkeletonGraphic : public Graphic, public SkeletonPlayer {
  public:
-  Asset<SkeletonData> skeletonData;
-  std::string initialSkin;
-  std::string animationName;
-  bool loop = true;
-  float timeScale = 1;
+  SkeletonGraphic() : SkeletonPlayer("SkeletonGraphic") {}
+
   float scale = 100;  // canvas units per skeleton unit (a 1.6-unit character stands 160 units tall)
-
-  Skeleton* skeleton() const { return _skeleton.get(); }
-  AnimationState* state() const { return _state.get(); }
-
-  // As SkeletonAnimation::Initialize.
-  void Initialize();
 
   // The skeleton's look in screen pixels for a rect on screen: origin at `pivotPoint`,
   // `pixelsPerUnit` pixels per skeleton unit (negative per axis: mirrored), colour × `alpha`.
@@ -46,8 +38,6 @@ class SkeletonGraphic : public Graphic {
   void Update() override;
 
  private:
-  std::unique_ptr<Skeleton> _skeleton;
-  std::unique_ptr<AnimationState> _state;
   mutable Mesh _mesh;  // reused from frame to frame
 };
 
