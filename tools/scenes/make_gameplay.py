@@ -281,6 +281,12 @@ def home():
                    outline=OUTLINE)]),
         button("StartButton", UI + "button_green", (0.5, 0.5), (0, -330), (560, 200),
                [click("controller", "StartGame")], caption="PLAY", caption_size=100, uid="startButton"),
+        # The balance stays in sight above the shade.
+        node("HomeCoins", rect((1, 1), (-170, -78), (290, 96)), [image(UI + "coin_counter_bg")], [
+            node("HomeCoinIcon", rect((0, 0.5), (40, 0), (86, 86)), [image(ICONS + "coin", preserveAspect=True)]),
+            node("HomeCoinText", rect((0.5, 0.5), (28, 0), (200, 80)),
+                 [text("0", 52, WHITE, bold=True), {"type": "CoinText", "txt": "#homeCoinText"}],
+                 uid="homeCoinText")]),
         button("SettingHome", UI + "round_button", (1, 1), (-75, -200), (110, 110),
                [click("uiInGame", "ShowSetting", True)], icon=UI + "icon_settings"),
         node("HowTo", rect((0.5, 0.5), (0, -520), (900, 80)),
@@ -387,14 +393,14 @@ def settings_panel():
 
 def exit_panel():
     body = [
-        node("ExitQuestion", rect((0.5, 0.5), (0, 60), (700, 200)),
+        node("ExitQuestion", rect((0.5, 0.5), (0, 40), (700, 160)),
              [text("Leave the game?", 64, CARD_TEXT, bold=True)]),
         button("ExitYes", UI + "button_red", (0.5, 0), (-170, 110), (300, 130), [click("controller", "ExitGame")],
                caption="YES", caption_size=60),
         button("ExitNo", UI + "button_green", (0.5, 0), (170, 110), (300, 130),
                [click("uiInGame", "ShowExitPanel", False)], caption="NO", caption_size=60),
     ]
-    return modal("ExitPanel", "exitPanel", "EXIT", body, card_size=(820, 620))
+    return modal("ExitPanel", "exitPanel", "EXIT", body, card_size=(820, 560))
 
 
 def canvas():
