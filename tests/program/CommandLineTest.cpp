@@ -75,7 +75,10 @@ TEST_F(CommandLine, ResetErasesProgress) {
 TEST_F(CommandLine, WrongWordsGetOneLineAndStatusTwo) {
   for (std::string args : {"--bogus", "--frames", "--headless --frames -3", "--frames ten --headless", "prefs",
                            "prefs drop", "fly", "simulate --stroke 0,0", "simulate --level 0",
-                           "simulate --level 0 --stroke '1;2'", "screenshot --level 0", "--size 10", "--size 5x5"}) {
+                           "simulate --level 0 --stroke '1;2'", "screenshot --level 0", "--size 10", "--size 5x5",
+                           "screenshot --level 0 --home --stroke 0,-3 --out /dev/null",
+                           "screenshot --level 0 --home --frames 1 --click NoSuchButton --out /dev/null",
+                           "screenshot --level 0 --click"}) {
     Outcome r = Lasso(args + DataDir());
     EXPECT_EQ(r.status, 2) << args << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
