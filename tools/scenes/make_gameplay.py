@@ -106,6 +106,16 @@ def button(name, sprite, anchor, pos, size, actions, caption=None, caption_size=
                 kids, uid=uid, active=active)
 
 
+def coin_counter(prefix, icon_uid=None):
+    """The coin balance: a pill with the coin and the stored count, kept fresh by CoinText."""
+    text_uid = prefix[0].lower() + prefix[1:] + "CoinText"
+    return node(prefix + "Coins", rect((1, 1), (-170, -78), (290, 96)), [image(UI + "coin_counter_bg")], [
+        node(prefix + "CoinIcon", rect((0, 0.5), (40, 0), (86, 86)), [image(ICONS + "coin", preserveAspect=True)],
+             uid=icon_uid),
+        node(prefix + "CoinText", rect((0.5, 0.5), (28, 0), (200, 80)),
+             [text("0", 52, WHITE, bold=True), {"type": "CoinText", "txt": "#" + text_uid}], uid=text_uid)])
+
+
 def dim(name="Dim"):
     return node(name, rect(stretch=True, hit=True), [image(color=DIM)])
 
@@ -248,13 +258,7 @@ def hud():
         node("Ink", rect((0, 1), (200, -188), (220, 34)), [image(UI + "progress_bg")], [
             node("InkFill", rect(stretch=True), [image(UI + "progress_fill", color="#ffd166")], uid="inkFill")],
              ),
-        # Coins.
-        node("CoinCounter", rect((1, 1), (-170, -78), (290, 96)), [image(UI + "coin_counter_bg")], [
-            node("CoinIcon", rect((0, 0.5), (40, 0), (86, 86)), [image(ICONS + "coin", preserveAspect=True)],
-                 uid="coinIcon"),
-            node("CoinText", rect((0.5, 0.5), (28, 0), (200, 80)), [text("0", 52, WHITE, bold=True),
-                                                                       {"type": "CoinText", "txt": "#coinText"}],
-                 uid="coinText")]),
+        coin_counter("Hud"),
         button("HomeInGame", UI + "round_button", (0, 1), (75, -78), (110, 110),
                [click("ui", "BackToHome")], icon=UI + "icon_home", uid="homeInGame"),
         button("ReplayInGame", UI + "round_button", (0, 1), (200, -78), (110, 110),
@@ -281,12 +285,7 @@ def home():
                    outline=OUTLINE)]),
         button("StartButton", UI + "button_green", (0.5, 0.5), (0, -330), (560, 200),
                [click("controller", "StartGame")], caption="PLAY", caption_size=100, uid="startButton"),
-        # The balance stays in sight above the shade.
-        node("HomeCoins", rect((1, 1), (-170, -78), (290, 96)), [image(UI + "coin_counter_bg")], [
-            node("HomeCoinIcon", rect((0, 0.5), (40, 0), (86, 86)), [image(ICONS + "coin", preserveAspect=True)]),
-            node("HomeCoinText", rect((0.5, 0.5), (28, 0), (200, 80)),
-                 [text("0", 52, WHITE, bold=True), {"type": "CoinText", "txt": "#homeCoinText"}],
-                 uid="homeCoinText")]),
+        coin_counter("Home"),  # the balance stays in sight above the shade
         button("SettingHome", UI + "round_button", (1, 1), (-75, -200), (110, 110),
                [click("uiInGame", "ShowSetting", True)], icon=UI + "icon_settings"),
         node("HowTo", rect((0.5, 0.5), (0, -520), (900, 80)),
@@ -320,6 +319,7 @@ def end_screen():
     ]
     kids = [
         dim("EndDim"),
+        coin_counter("End", icon_uid="coinIcon"),  # where the reward's coins land, above the shade
         node("Confetti", rect(card, (0, 700), (10, 10)), [
             {"type": "ParticleSystem", "sortingOrder": OVERLAY_ORDER, "playOnAwake": True}]),
         # Each notice holds what only its screen shows: the win screen hides the lose notice with the
