@@ -9,6 +9,7 @@
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeRenderer.h"
+#include "tests/engine/render/OffscreenPicture.h"
 
 namespace engine::test {
 namespace {
@@ -105,13 +106,9 @@ TEST_F(SkeletonDrawTest, ASkeletonWithoutDataOrWithAZeroScaleBoneDrawsNothing) {
 // Read back from an off-screen frame: the skeleton's square shows over a sprite drawn before it and
 // under one drawn after it.
 TEST_F(SkeletonDrawTest, TakesItsPlaceAmongRenderersBySortingOrder) {
-  auto backend = std::make_unique<OffscreenBackend>(270, 480);
-  OffscreenBackend* offscreen = backend.get();
-  RenderSystem::Of(world).SetBackend(std::move(backend));
-  GameObject* c = world.CreateGameObject("Main Camera");
-  c->tag = "MainCamera";
-  Camera* camera = c->AddComponent<Camera>();
-  camera->backgroundColor = Color::Black();
+  OffscreenPicture picture = OpenOffscreen(world, 270, 480, Color::Black());
+  OffscreenBackend* offscreen = picture.backend;
+  Camera* camera = picture.camera;
   auto circle = [&](Color color, int order) {
     auto* r = world.CreateGameObject("Circle")->AddComponent<ShapeRenderer>();
     Shape s;

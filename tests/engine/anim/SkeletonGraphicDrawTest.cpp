@@ -9,6 +9,7 @@
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/render/OffscreenPicture.h"
 
 namespace engine::test {
 namespace {
@@ -113,12 +114,7 @@ TEST(SkeletonGraphicDrawTest, ScaleAndColourFieldsApply) {
 // per canvas unit, so the square (100 canvas units) covers 25 px up and right of the screen centre.
 TEST(SkeletonGraphicDrawTest, TheCanvasPassDrawsItOnScreen) {
   World world;
-  auto backend = std::make_unique<OffscreenBackend>(270, 480);
-  OffscreenBackend* offscreen = backend.get();
-  RenderSystem::Of(world).SetBackend(std::move(backend));
-  GameObject* cam = world.CreateGameObject("Main Camera");
-  cam->tag = "MainCamera";
-  cam->AddComponent<Camera>()->backgroundColor = Color::Black();
+  OffscreenBackend* offscreen = OpenOffscreen(world, 270, 480, Color::Black()).backend;
   GameObject* canvas = world.CreateGameObject("Canvas");
   canvas->AddComponent<RectTransform>();
   GameObject* o = world.CreateGameObject("Character", canvas);

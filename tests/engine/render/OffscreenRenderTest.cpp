@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/core/TempDataDir.h"
+#include "tests/engine/render/OffscreenPicture.h"
 
 namespace engine::test {
 namespace {
@@ -23,25 +24,14 @@ namespace {
 const Color kBackground = Color::FromBytes(20, 30, 40);
 const Color kRed = Color(1, 0, 0);
 
-::testing::AssertionResult Near(Color actual, Color expected) {
-  auto diff = [](float a, float b) { return std::fabs(a - b) > 2.5f / 255; };
-  if (diff(actual.r, expected.r) || diff(actual.g, expected.g) || diff(actual.b, expected.b))
-    return ::testing::AssertionFailure()
-           << "got (" << actual.r * 255 << ", " << actual.g * 255 << ", " << actual.b * 255 << "), expected ("
-           << expected.r * 255 << ", " << expected.g * 255 << ", " << expected.b * 255 << ")";
-  return ::testing::AssertionSuccess();
-}
+::testing::AssertionResult Near(Color actual, Color expected) { return ColorNear(actual, expected, 2.5f / 255); }
 
 class OffscreenRenderTest : public ::testing::Test {
  protected:
   void Open(int width, int height) {
-    auto backend = std::make_unique<OffscreenBackend>(width, height);
-    offscreen = backend.get();
-    RenderSystem::Of(world).SetBackend(std::move(backend));
-    GameObject* o = world.CreateGameObject("Main Camera");
-    o->tag = "MainCamera";
-    camera = o->AddComponent<Camera>();
-    camera->backgroundColor = kBackground;
+    OffscreenPicture picture = OpenOffscreen(world, width, height, kBackground);
+    offscreen = picture.backend;
+    camera = picture.camera;
   }
   ShapeRenderer* AddCircle(Vec2 at, float radius, Color color, int order = 0) {
     GameObject* o = world.CreateGameObject("Circle");

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "tests/engine/render/OffscreenPicture.h"
 
 namespace engine::test {
 namespace {
@@ -21,25 +22,16 @@ const Color kBackground = Color::FromBytes(20, 30, 40);
 const Color kRed(1, 0, 0), kBlue(0, 0, 1), kGreen(0, 1, 0);
 
 ::testing::AssertionResult Near(Color actual, Color expected, float tolerance = 3.0f / 255) {
-  auto off = [&](float a, float b) { return std::fabs(a - b) > tolerance; };
-  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
-    return ::testing::AssertionFailure()
-           << "got (" << actual.r * 255 << ", " << actual.g * 255 << ", " << actual.b * 255 << "), expected ("
-           << expected.r * 255 << ", " << expected.g * 255 << ", " << expected.b * 255 << ")";
-  return ::testing::AssertionSuccess();
+  return ColorNear(actual, expected, tolerance);
 }
 
 class UiCanvasRenderTest : public ::testing::Test {
  protected:
   // 540 × 960: the 1080 × 1920 canvas at half scale, and a camera showing 10 world units of height.
   void Open(int width = 540, int height = 960) {
-    auto backend = std::make_unique<OffscreenBackend>(width, height);
-    offscreen = backend.get();
-    RenderSystem::Of(world).SetBackend(std::move(backend));
-    GameObject* o = world.CreateGameObject("Main Camera");
-    o->tag = "MainCamera";
-    camera = o->AddComponent<Camera>();
-    camera->backgroundColor = kBackground;
+    OffscreenPicture picture = OpenOffscreen(world, width, height, kBackground);
+    offscreen = picture.backend;
+    camera = picture.camera;
     canvas = Rect("Canvas", nullptr, {}, {});
   }
   RectTransform* Rect(const char* name, RectTransform* parent, Vec2 at, Vec2 size) {
