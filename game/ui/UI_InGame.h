@@ -20,7 +20,7 @@
 #include "game/ads/IAdsClient.h"
 #include "game/characters/BaseGraphicSpine.h"
 #include "game/ui/RewardPanel.h"
-#include "game/ui/TemplateAsset.h"
+#include "engine/core/TemplateAsset.h"
 
 //   { "type": "UI_InGame", "endGameObj": "#end", "coinObj": "#coinTemplate", "rewardText": "#reward",
 //     "coinObjDestionation": "#coinCounter", "progressSlider": "#bar", "winClip": "win", … }
@@ -40,7 +40,7 @@ class UI_InGame : public engine::Component {
   engine::Ref<engine::GameObject> endGameObj;  // root of the end screen
   engine::Ref<engine::GameObject> winNoti;
   engine::Ref<engine::GameObject> loseNoti;
-  TemplateAsset coinObj;                           // a world object (drawn over the UI)
+  engine::TemplateAsset coinObj;                           // a world object (drawn over the UI)
   engine::Ref<engine::Button> skipLevelButton;     // optional
   engine::Ref<engine::Button> nextOnLoseButton;    // optional
   engine::Ref<engine::Button> replayOnLoseButton;  // optional

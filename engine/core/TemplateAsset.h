@@ -9,15 +9,19 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Template.h"
 
+namespace engine {
+
 struct TemplateAsset {
-  std::shared_ptr<const engine::Template> source;
+  std::shared_ptr<const Template> source;
   std::string path;  // where it came from: a file, or "file#id"; "" for an inline template
 
   explicit operator bool() const { return static_cast<bool>(source); }
-  const engine::Template& operator*() const { return *source; }
+  const Template& operator*() const { return *source; }
 };
 
 template <>
-struct engine::FieldTraits<TemplateAsset> {
+struct FieldTraits<TemplateAsset> {
   static FieldMaker<TemplateAsset> Parse(const nlohmann::json& j, LoadContext& ctx);
 };
+
+}  // namespace engine

@@ -1,10 +1,11 @@
 // Scene fields naming a template: a data file loaded through the asset cache, an inline object, or
 // an object of the same file picked by its id and read again from that file as a template of its own.
-#include "game/ui/TemplateAsset.h"
+#include "engine/core/TemplateAsset.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
 
+namespace engine {
 namespace {
 
 // The object with `id` anywhere in a scene ({"objects": […]}) or template (one object) file.
@@ -24,8 +25,7 @@ const nlohmann::json* FindObject(const nlohmann::json& j, const std::string& id)
 
 }  // namespace
 
-engine::FieldMaker<TemplateAsset> engine::FieldTraits<TemplateAsset>::Parse(const nlohmann::json& j,
-                                                                            LoadContext& ctx) {
+FieldMaker<TemplateAsset> FieldTraits<TemplateAsset>::Parse(const nlohmann::json& j, LoadContext& ctx) {
   if (j.is_null()) return Constant(TemplateAsset{});
   if (!j.is_string() && !j.is_object())
     throw FieldError("expected a template file path, \"#id\" or an inline object, got " + JsonKind(j));
@@ -47,3 +47,5 @@ engine::FieldMaker<TemplateAsset> engine::FieldTraits<TemplateAsset>::Parse(cons
     throw FieldError(e.what());
   }
 }
+
+}  // namespace engine
