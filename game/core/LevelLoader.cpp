@@ -26,6 +26,11 @@ void LevelLoader::Awake() {
 
 void LevelLoader::Start() {
   if (Prefs::GetInt("Level", -1) == -1) Prefs::SetInt("LastLevel", -1);
+  // The home screen stands over the HUD: it shows the level PLAY will start and that level's limit,
+  // not the scene's authored "Level 1".
+  const int level = Prefs::GetInt("Level", 0);
+  if (data && data->Count() > 0) CoutdownTime = data->GetLevelCountTime(LevelIndex(level, data->Count()));
+  ShowLevelTitle(level);
   MsgBus::_->OnGameStart.Subscribe(this, &LevelLoader::SetupLevel);
   MsgBus::_->OnGameReplay.Subscribe(this, &LevelLoader::SetupLevel);
 }
@@ -43,8 +48,13 @@ void LevelLoader::SetupLevel() {
   placed->transform.SetRotation(0);
   levelObj = placed;
   _objManager = placed->GetComponentInChildren<ObjManager>();
-  if (levelLabel) levelLabel->text = "Level " + std::to_string(level + 1);
+  ShowLevelTitle(level);
   Analytics::LogLevelStart(level);
+}
+
+void LevelLoader::ShowLevelTitle(int level) {
+  // The counter starts at 0; the screen counts from 1.
+  if (levelLabel) levelLabel->text = "Level " + std::to_string(static_cast<long long>(level) + 1);
 }
 
 bool LevelLoader::GetFinalWinState() {

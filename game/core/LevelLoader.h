@@ -37,5 +37,7 @@ class LevelLoader : public engine::Component {
   void Start() override;
 
  private:
+  void ShowLevelTitle(int level);  // the stored counter, as the screen counts
+
   engine::Ref<ObjManager> _objManager;  // the object manager of levelObj
 };

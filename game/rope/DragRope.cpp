@@ -65,19 +65,24 @@ Vec2 DragRope::PointerWorld() const {
 }
 
 void DragRope::Update() {
+  auto& input = engine::InputSystem::Of(world());
+  // A press that lands on a button belongs to the button for as long as it is held: a tap on the
+  // HUD must not also draw a rope from the anchor to it.
+  if (input.GetMouseButtonDown(0)) _pressOnUI = IsPointerOverUIElement();
   if (!isDraw) {
     RopeStep();
     return;
   }
-  auto& input = engine::InputSystem::Of(world());
   if (input.GetMouseButtonDown(0)) {
-    if (IsPointerOverUIElement()) return;
+    if (_pressOnUI) return;
     StrokeStart();
   } else if (input.GetMouseButtonUp(0)) {
     if (wrongAreaWarning && wrongAreaWarning->activeSelf()) wrongAreaWarning->SetActive(false);
   } else if (!input.GetMouseButton(0)) {
     if (listTransform.size() >= 3) HandOver();
     else ClearErrorLine();
+  } else if (_pressOnUI) {
+    return;
   } else if (!listTransform.empty()) {
     DrawStep();
   } else {

@@ -106,4 +106,5 @@ class DragRope : public engine::Component {
   engine::Ref<engine::HingeJoint2D> _endJointConnectToStartPoint;
   engine::RoutineHandle _enableRopeColliderRoutine;
   float _time = 0;  // game time after which the next tightening tick may run
+  bool _pressOnUI = false;  // the pointer went down over a UI element and has not lifted since
 };

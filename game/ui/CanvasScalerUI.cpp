@@ -11,7 +11,11 @@ void CanvasScalerUI::SetScale() {
   // Canvas units or pixels alike: only the proportion counts.
   const engine::Rect rect = scaler->canvasRect();
   if (rect.width <= 0 || rect.height <= 0) return;  // no screen to measure yet
-  scaler->matchWidthOrHeight = rect.width / rect.height >= kWideRatio ? 1.0f : 0.0f;
+  const engine::Vec2 reference = scaler->referenceResolution;
+  if (reference.x <= 0 || reference.y <= 0) return;
+  // Matching the width of a screen wider than the design would push the top and bottom of the
+  // layout out of the window; matching its height keeps all of it inside, with room at the sides.
+  scaler->matchWidthOrHeight = rect.width / rect.height > reference.x / reference.y ? 1.0f : 0.0f;
 }
 
 void CanvasScalerUI::Register(engine::ComponentRegistry& registry) {

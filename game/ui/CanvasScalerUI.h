@@ -1,5 +1,6 @@
-// Picks the canvas scaling rule for the screen's shape: a screen at least twice as wide as high
-// scales the interface by its height, any other by its width. Decided once, when created.
+// Picks the canvas scaling rule for the screen's shape: a screen wider than the canvas's reference
+// shape (9:16 for the portrait design) scales the interface by its height, any other by its width,
+// so the whole reference layout always fits and no control is cut off. Decided once, when created.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -9,8 +10,6 @@
 // On the canvas object, after its RectTransform: { "type": "CanvasScalerUI", "AutoScale": true }
 class CanvasScalerUI : public engine::Component {
  public:
-  static constexpr float kWideRatio = 2;  // width ÷ height from which height is matched
-
   bool AutoScale = true;
   engine::Ref<engine::Text> txt;   // diagnostic readout
   engine::Ref<engine::Text> txt2;  // diagnostic readout

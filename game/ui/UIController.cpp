@@ -17,6 +17,8 @@ void UIController::Awake() {
 
 void UIController::Start() {
   if (StartPanel) StartPanel->SetActive(true);
+  // Behind the home screen the readout shows the limit of the level PLAY will start.
+  if (countText && LevelLoader::_) countText->text = CountText(LevelLoader::_->CoutdownTime);
   MsgBus::_->OnGameEnd.Subscribe(this, &UIController::OnGameEnd);
   MsgBus::_->OnGameReplay.Subscribe(this, &UIController::OnGameReplay);
   MsgBus::_->OnGameStart.Subscribe(this, &UIController::StartCountdown);
@@ -79,7 +81,13 @@ void UIController::StopDrawCountdown() {
   _countdown.Stop();
 }
 
-void UIController::OnGameEnd(bool, float) { StopCountdownToLose(); }
+// The draw countdown stops with the decision too: the readout freezes at the deciding second,
+// instead of ticking, ringing and showing 00:00 behind the end screen.
+void UIController::OnGameEnd(bool, float) {
+  StopCountdownToLose();
+  StopDrawCountdown();
+  if (countdownBlink) countdownBlink->SetEnabled(false);
+}
 
 void UIController::OnGameReplay() {
   if (countText) countText->text = "";

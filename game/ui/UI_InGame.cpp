@@ -94,6 +94,9 @@ engine::Routine UI_InGame::ShowWinRoutine() {
   Show(endGameObj, true);
   Show(winButtons, false);
   Show(rewardAdsButton, false);
+  // The lose screen hides the next button; every win screen brings it back, ready to press.
+  ShowObjectOf(nextOnLoseButton, true);
+  if (nextOnLoseButton) nextOnLoseButton->interactable = true;
   const int coins = WinCoinReward();
   if (rewardText) rewardText->text = "+" + std::to_string(coins) + " <sprite=0>";
   if (frameImage) frameImage->SetEnabled(false);

@@ -179,7 +179,7 @@ TEST_F(StrokeCaptureTest, ATouchOnAnObjectStartsNoStrokeUntilTheFingerSlidesOff)
   EXPECT_TRUE(Near(rope().listPoint[0], off));
 }
 
-TEST_F(StrokeCaptureTest, APressOnTheUiStartsTheStrokeOneFrameLater) {
+TEST_F(StrokeCaptureTest, APressOnTheUiStartsNoStrokeHoweverLongItIsHeld) {
   // A screen-wide element on the scene's canvas, as a panel over the board would be.
   engine::GameObject* canvas = nullptr;
   for (auto& root : world->roots())
@@ -195,8 +195,14 @@ TEST_F(StrokeCaptureTest, APressOnTheUiStartsTheStrokeOneFrameLater) {
 
   const Vec2 finger{0.8f, -1.0f};
   HoldAt(finger);  // the press lands on the panel
-  EXPECT_TRUE(rope().listTransform.empty());
-  HoldAt(finger);  // held: the UI is not asked again
+  for (Vec2 p : {finger, Vec2{0.8f, 0.0f}, Vec2{0.0f, 1.0f}, Vec2{-0.8f, 0.0f}}) HoldAt(p);
+  EXPECT_TRUE(rope().listTransform.empty()) << "a press on the UI drew a stroke";
+  EXPECT_EQ(log.Count(kDrawDown), 0);
+
+  // The next press, off the UI, draws as usual.
+  Release();
+  panel->SetActive(false);
+  HoldAt(finger);
   EXPECT_EQ(rope().listTransform.size(), 1u);
   EXPECT_EQ(log.Count(kDrawDown), 1);
 }

@@ -224,17 +224,23 @@ TEST_F(CountdownTest, AReplayClearsTheReadoutBeforeTheNewCountdownWritesIt) {
   EXPECT_FALSE(ends->ends[0].isWin);
 }
 
-TEST_F(CountdownTest, AnEndDecidedElsewhereStopsTheCountdownToLoseButNotTheDrawCountdown) {
-  const double start = Begin({30});
+TEST_F(CountdownTest, AnEndDecidedElsewhereStopsBothCountdownsAndFreezesTheReadout) {
+  // Decided in the last ten seconds, while the readout blinks and ticks.
+  const double start = Begin({12});
   GameController::_->DetectEmptyRopeTime = 100;
   DrawUp(1000);
-  RunUntil(start + 1);
+  RunUntil(start + 5 + kHalfFrame);
+  ASSERT_EQ(readout->text, "00:07");
+  ASSERT_TRUE(blink->enabled());
+  const size_t sounds = played().size();
   MsgBus::_->GameEnd(true, 0);
-  RunUntil(start + 6 + kHalfFrame);
+  RunUntil(start + 20);
   EXPECT_EQ(log.Count("END"), 0) << "the verdict is not asked";
   ASSERT_EQ(ends->ends.size(), 1u);
   EXPECT_TRUE(ends->ends[0].isWin);
-  EXPECT_EQ(readout->text, "00:24") << "the draw countdown runs on";
+  EXPECT_EQ(readout->text, "00:07") << "the readout stays at the deciding second";
+  EXPECT_EQ(played().size(), sounds) << "no tick or ring over the end screen";
+  EXPECT_FALSE(blink->enabled());
 }
 
 TEST_F(CountdownTest, GoingHomeShowsTheStartPanelAndStopsBothCountdowns) {

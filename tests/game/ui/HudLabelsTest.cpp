@@ -108,14 +108,14 @@ TEST_F(HudLabelsTest, ALevelLabelWithoutItsTextIgnoresTheEventAndABadTypeIsRefus
   }
 }
 
-TEST_F(HudLabelsTest, TheCanvasMatchesHeightFromTwiceAsWideAsHigh) {
+TEST_F(HudLabelsTest, TheCanvasMatchesHeightOnScreensWiderThanTheDesign) {
   struct Case {
     engine::Vec2 screen;  // pixels
     bool autoScale;
     float match;
   } cases[] = {
-      {{2400, 1080}, true, 1}, {{1920, 1080}, true, 0},     {{2160, 1080}, true, 1},
-      {{1080, 1920}, true, 0}, {{2400, 1080}, false, 0.5f},
+      {{2400, 1080}, true, 1}, {{1920, 1080}, true, 1}, {{900, 900}, true, 1},  {{768, 1024}, true, 1},
+      {{1080, 1920}, true, 0}, {{540, 960}, true, 0},   {{1080, 2400}, true, 0}, {{2400, 1080}, false, 0.5f},
   };
   for (auto c : cases) {
     SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y) +
