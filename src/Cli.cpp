@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,6 +35,7 @@
 #include "game/rope/DragRope.h"
 #include "src/Attempt.h"
 #include "src/GameSession.h"
+#include "src/Journey.h"
 #include "src/LevelValidator.h"
 
 namespace lasso {
@@ -53,6 +57,12 @@ constexpr const char* kUsage = R"(usage:
                                        the solver bot searches a winning stroke for every catalogue level
                                        (or entry N) and checks that an empty stroke loses; exit 1 when a
                                        level fails; levels run in N processes (default: cores, at most 8)
+  lasso journey FILE [--window] [--size WxH]
+                                       play a scripted player path on the game scene (FILE or - for
+                                       standard input; its steps are listed in src/Journey.h); exit 1
+                                       at the first expectation that fails. Progress is thrown away
+                                       unless --data-dir is given. --window: in the game window, the
+                                       steps sent as mouse and key events
   lasso prefs list                     print every stored key: key<TAB>type<TAB>value, sorted by key
                                        (the core progress keys show their default 0 while unset)
   lasso prefs reset                    erase all stored progress
@@ -75,6 +85,7 @@ struct Options {
   int width = 540, height = 960;
   bool json = false;
   bool home = false;
+  bool window = false;
   std::optional<std::string> click;
   std::optional<std::string> dataDir;
   bool log = false;
@@ -112,6 +123,7 @@ Options Parse(int argc, char** argv) {
     else if (a == "--stroke") o.stroke = value();
     else if (a == "--json") o.json = true;
     else if (a == "--home") o.home = true;
+    else if (a == "--window") o.window = true;
     else if (a == "--click") o.click = value();
     else if (a == "--jobs") o.jobs = ParseNumber<int>(a, value(), 1);
     else if (a == "--size") {
@@ -213,11 +225,15 @@ int Headless(const Options& o) {
   return 0;
 }
 
-int Window(const Options& o) {
+bool HaveDisplay() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (!(x11 && *x11) && !(wayland && *wayland) && !(driver && *driver)) {
+  return (x11 && *x11) || (wayland && *wayland) || (driver && *driver);
+}
+
+int Window(const Options& o) {
+  if (!HaveDisplay()) {
     std::fprintf(stderr, "lasso: no display here to open the game window on; 'lasso --headless' runs the game without one\n");
     return 1;
   }
@@ -284,6 +300,42 @@ int Screenshot(const Options& o) {
   return 0;
 }
 
+int JourneyCommand(const Options& o) {
+  if (o.command.size() != 2) throw UsageError{"journey takes one script file (or - for standard input)"};
+  const std::string& file = o.command[1];
+  std::stringstream script;
+  if (file == "-") {
+    script << std::cin.rdbuf();
+  } else {
+    std::ifstream in(file);
+    if (!in) throw UsageError{"journey: cannot read '" + file + "'"};
+    script << in.rdbuf();
+  }
+  std::vector<JourneyStep> steps;
+  try {
+    steps = ParseJourney(script.str());
+  } catch (const JourneyError& e) {
+    throw UsageError{"journey " + file + ":" + std::to_string(e.line) + ": " + e.message};
+  }
+  if (o.window && !HaveDisplay())
+    throw std::runtime_error("journey --window: no display here to open the game window on");
+  // Thrown-away progress unless the player's own (or --data-dir) is asked for.
+  engine::MemoryStore memory;
+  std::optional<engine::ScopedPrefs> scoped;
+  std::optional<PlayerServices> services;
+  if (o.dataDir) services.emplace(o);
+  else scoped.emplace(memory);
+  JourneyOptions options{{GameDataDir(), o.seed, o.window ? Display::Window : Display::None, o.width, o.height, false},
+                         file == "-" ? "journey" : file};
+  auto begin = std::chrono::steady_clock::now();
+  Journey journey(options, engine::Prefs::Store());
+  bool ok = journey.Run(steps, std::cerr);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  std::printf("%s: %s after %d frames (%.1f s of game time, %.2f s of wall time)\n", options.name.c_str(),
+              ok ? "passed" : "FAILED", journey.framesRun(), journey.framesRun() / 60.0, seconds);
+  return ok ? 0 : 1;
+}
+
 int ValidateLevels(const Options& o) {
   ValidatorOptions options;
   options.session = {GameDataDir(), o.seed, Display::None, o.width, o.height, false};
@@ -346,6 +398,7 @@ int RunCli(int argc, char** argv) {
       if (o.command[0] == "simulate" && o.command.size() == 1) return Simulate(o);
       if (o.command[0] == "screenshot" && o.command.size() == 1) return Screenshot(o);
       if (o.command[0] == "validate-levels" && o.command.size() == 1) return ValidateLevels(o);
+      if (o.command[0] == "journey") return JourneyCommand(o);
       throw UsageError{"unknown command '" + o.command[0] + "' (see lasso --help)"};
     }
     if (o.headless) return Headless(o);

@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libpng-dev
+  xvfb xauth  # a virtual X server, so a journey can play in the real window during the tests
 )
 
 missing=()

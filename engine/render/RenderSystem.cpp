@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/NullBackend.h"
+#include "engine/render/OffscreenBackend.h"
 #include "engine/render/Png.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -274,6 +275,27 @@ void RenderSystem::Screenshot(const std::filesystem::path& file) {
     throw std::runtime_error("cannot take a screenshot: nothing is drawn in headless mode");
   DrawFrame();
   SavePng(file, _backend->ReadPixels());
+}
+
+void RenderSystem::Screenshot(const std::filesystem::path& file, Vec2 size) {
+  if (_backend->renderer() && size == _backend->size()) return Screenshot(file);
+  // Textures and label pictures belong to a renderer: drop them on the way in and on the way out.
+  std::unique_ptr<RenderBackend> kept = std::move(_backend);
+  _text.reset();
+  _textures.clear();
+  auto restore = [&] {
+    _text.reset();
+    _textures.clear();
+    _backend = std::move(kept);
+  };
+  try {
+    _backend = std::make_unique<OffscreenBackend>(static_cast<int>(size.x), static_cast<int>(size.y));
+    Screenshot(file);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
 }
 
 }  // namespace engine

@@ -54,6 +54,8 @@ class RenderSystem : public WorldSystem {
   // Draws the current state and saves it as a PNG; throws std::runtime_error (headless backend,
   // unwritable file).
   void Screenshot(const std::filesystem::path& file);
+  // The same at another size, drawn in an off-screen picture of its own; the backend stays as it is.
+  void Screenshot(const std::filesystem::path& file, Vec2 size);
 
   struct FrameStats {
     int renderers = 0;  // world renderers drawn

@@ -1,0 +1,621 @@
+#include "src/Journey.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Key.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/core/LevelLoader.h"
+#include "game/core/MsgBus.h"
+#include "game/rope/DragRope.h"
+#include "game/ui/UIController.h"
+#include "src/JourneyInput.h"
+
+extern char** environ;
+
+namespace lasso {
+
+namespace {
+
+constexpr int kTapFrames = 6;          // a finger's 0.1 s tap
+constexpr float kFrameTime = 1.0f / 60;  // game seconds a journey frame advances
+constexpr float kDefaultWaitFor = 30;  // game seconds
+constexpr int kMaxShotSide = 8192;     // pixels
+
+// A step that did not hold: what was seen.
+struct Failure {
+  std::string seen;
+};
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+std::vector<std::string> Words(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+bool ParseFloat(const std::string& s, float& v) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
+}
+
+bool ParseInt(const std::string& s, int& v) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+// Seconds of game time as a count of journey frames: never negative, never absurd.
+bool ParseSeconds(const std::string& s, float& v) { return ParseFloat(s, v) && v >= 0 && v <= 24 * 3600; }
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  size_t x = s.find('x');
+  return x != std::string::npos && ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w >= 64 &&
+         h >= 64 && w <= kMaxShotSide && h <= kMaxShotSide;
+}
+
+engine::Key KeyNamed(const std::string& name) {
+  static const std::map<std::string, engine::Key> keys = {
+      {"Escape", engine::Key::Escape}, {"Back", engine::Key::Escape}, {"Space", engine::Key::Space},
+      {"Return", engine::Key::Return}, {"Tab", engine::Key::Tab},     {"Backspace", engine::Key::Backspace}};
+  auto it = keys.find(name);
+  return it == keys.end() ? engine::Key::None : it->second;
+}
+
+// Checks one line's shape, so a typo fails before anything is played.
+void CheckStep(const JourneyStep& s) {
+  auto bad = [&](const std::string& why) { throw JourneyError{s.line, why}; };
+  const auto& w = s.words;
+  const std::string& verb = w[0];
+  float seconds = 0;
+  if (verb == "click") {
+    if (w.size() != 2) bad("click takes one object name");
+  } else if (verb == "stroke") {
+    if (w.size() != 2) bad("stroke takes points \"x,y;x,y;…\" with no spaces");
+    try {
+      ParseStroke(w[1]);
+    } catch (const std::invalid_argument& e) {
+      bad(std::string("stroke: ") + e.what());
+    }
+  } else if (verb == "solve" || verb == "relaunch") {
+    if (w.size() != 1) bad(verb + " takes nothing");
+  } else if (verb == "wait") {
+    if (w.size() == 2) {
+      if (!ParseSeconds(w[1], seconds)) bad("wait takes game seconds (0 to 86400), got '" + w[1] + "'");
+    } else if (w.size() >= 3 && w[1] == "for") {
+      size_t target = w[2] == "state" ? 4 : 3;
+      if (w[2] == "state" && (w.size() < 4 || (w[3] != "home" && w[3] != "playing" && w[3] != "won" &&
+                                               w[3] != "lost")))
+        bad("wait for state takes home, playing, won or lost");
+      if (w.size() > target + 1) bad("wait for takes a name (or state S) and at most a time limit");
+      if (w.size() == target + 1 && !ParseSeconds(w[target], seconds))
+        bad("wait for: bad time limit '" + w[target] + "'");
+    } else {
+      bad("wait takes SECONDS, 'for NAME [SECONDS]' or 'for state S [SECONDS]'");
+    }
+  } else if (verb == "ad") {
+    if (w.size() != 2 || (w[1] != "finish" && w[1] != "skip" && w[1] != "fail"))
+      bad("ad takes finish, skip or fail");
+  } else if (verb == "key") {
+    if (w.size() != 2 || KeyNamed(w[1]) == engine::Key::None)
+      bad("key takes one of Escape, Back, Space, Return, Tab, Backspace");
+  } else if (verb == "expect") {
+    if (w.size() < 2) bad("expect what?");
+    const std::string& what = w[1];
+    if (what == "visible" || what == "hidden") {
+      if (w.size() != 3) bad("expect " + what + " takes one object name");
+    } else if (what == "text") {
+      if (w.size() < 3) bad("expect text takes a name and the text");
+    } else if (what == "unchanged") {
+      if (w.size() != 4 || !ParseSeconds(w[3], seconds)) bad("expect unchanged takes a name and game seconds");
+    } else if (what == "pref") {
+      if (w.size() != 4) bad("expect pref takes a key and a value");
+    } else if (what == "state") {
+      if (w.size() != 3 || (w[2] != "home" && w[2] != "playing" && w[2] != "won" && w[2] != "lost"))
+        bad("expect state takes home, playing, won or lost");
+    } else if (what == "layout") {
+      if (w.size() != 2) bad("expect layout takes nothing");
+    } else if (what == "rope") {
+      if (w.size() != 3 || (w[2] != "none" && w[2] != "drawing" && w[2] != "live"))
+        bad("expect rope takes none, drawing or live");
+    } else {
+      bad("unknown expectation '" + what + "' (visible, hidden, text, unchanged, pref, state, rope, layout)");
+    }
+  } else if (verb == "shot") {
+    int width = 0, height = 0;
+    if (w.size() < 2 || w.size() > 3) bad("shot takes FILE.png and an optional WxH");
+    if (w.size() == 3 && !ParseSize(w[2], width, height))
+      bad("shot: size WxH of 64 to " + std::to_string(kMaxShotSide) + " pixels a side, got '" + w[2] + "'");
+  } else {
+    bad("unknown step '" + verb + "'");
+  }
+}
+
+// The text after the first `n` words of a line, as written.
+std::string RestAfter(const std::string& text, int n) {
+  size_t pos = 0;
+  for (int i = 0; i < n; ++i) {
+    pos = text.find_first_not_of(" \t", pos);
+    pos = text.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return "";
+  }
+  return Trim(text.substr(pos));
+}
+
+// --- looking at the scene -----------------------------------------------------------------------
+
+engine::GameObject* FindNamed(engine::World& world, const std::string& name) {
+  engine::GameObject* first = nullptr;
+  std::vector<engine::GameObject*> stack;
+  for (auto it = world.roots().rbegin(); it != world.roots().rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    engine::GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->name == name && !o->IsDestroying()) {
+      if (o->activeInHierarchy()) return o;  // a shown object before a hidden one of the same name
+      if (!first) first = o;
+    }
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+  }
+  return first;
+}
+
+// Why `o` is not on screen, or "" when it is.
+std::string Hidden(const engine::GameObject& o) {
+  if (!o.activeSelf()) return "it is inactive";
+  for (const engine::GameObject* p = o.parent(); p; p = p->parent())
+    if (!p->activeSelf()) return p->name + " above it is inactive";
+  if (engine::CanvasGroup::AlphaOf(o) <= 0) return "its canvas group is transparent";
+  return "";
+}
+
+bool IsUnder(const engine::GameObject* o, const engine::GameObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+engine::Selectable* ControlOf(engine::GameObject& o) {
+  for (auto& c : o.components())
+    if (auto* s = dynamic_cast<engine::Selectable*>(c.get()); s && s->enabled()) return s;
+  return nullptr;
+}
+
+std::string Describe(engine::Rect r) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.0f,%.0f)-(%.0f,%.0f)", r.x, r.y, r.x + r.width, r.y + r.height);
+  return buf;
+}
+
+// The topmost UI element at the centre of `o`'s rect, when it is not `o` or inside it; null when `o` is on top.
+engine::GameObject* CoverOf(engine::World& world, engine::GameObject& o, engine::Vec2 centre) {
+  auto hits = engine::EventSystem::RaycastAll(world, centre);
+  if (hits.empty()) return nullptr;  // nothing takes the pointer there: not even o
+  return IsUnder(hits.front().gameObject, &o) ? nullptr : hits.front().gameObject;
+}
+
+// Why a tap on `o` would not reach it, or "" when it would; `centre` gets where to tap.
+std::string Unclickable(engine::World& world, engine::GameObject* o, const std::string& name, engine::Vec2& centre) {
+  if (!o) return "no object is named '" + name + "'";
+  if (std::string why = Hidden(*o); !why.empty()) return "it is not visible: " + why;
+  engine::Selectable* control = ControlOf(*o);
+  if (!control) return "it is not a button";
+  if (!control->IsInteractable()) return "it is not interactable";
+  auto* rect = o->GetComponent<engine::RectTransform>();
+  if (!rect) return "it has no rect on screen";
+  engine::Vec2 screen = engine::RenderSystem::Of(world).screenSize();
+  engine::Rect r = rect->screenRect(screen);
+  centre = r.center();
+  if (!engine::Rect{0, 0, screen.x, screen.y}.Contains(centre))
+    return "it lies outside the " + std::to_string(static_cast<int>(screen.x)) + "x" +
+           std::to_string(static_cast<int>(screen.y)) + " window, at " + Describe(r);
+  auto hits = engine::EventSystem::RaycastAll(world, centre);
+  if (hits.empty()) return "it does not take the pointer (no hit target)";
+  if (!IsUnder(hits.front().gameObject, o)) return "it is covered by " + hits.front().gameObject->name;
+  return "";
+}
+
+std::string TextOf(engine::GameObject* o, const std::string& name) {
+  if (!o) throw Failure{"no object is named '" + name + "'"};
+  auto* t = o->GetComponent<engine::Text>();
+  if (!t) t = o->GetComponentInChildren<engine::Text>(true);
+  if (!t) throw Failure{name + " shows no text"};
+  return t->text;
+}
+
+// "Level 4" as written in the script, against the label's text with its rich tags left out.
+std::string PlainText(const std::string& rich) {
+  std::string out;
+  bool tag = false;
+  for (char c : rich) {
+    if (c == '<') tag = true;
+    else if (c == '>') tag = false;
+    else if (!tag) out += c;
+  }
+  return out;
+}
+
+// --- the solver, in a process of its own ------------------------------------------------------------
+
+std::string SelfPath() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) throw std::runtime_error("cannot find the lasso program to run the solver");
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+// `lasso validate-levels --level N --json` in a fresh process: the solver plays its tries on scenes of
+// its own, which must not share this process's scene.
+nlohmann::json RunSolver(int level, uint32_t seed) {
+  std::string exe = SelfPath(), levelText = std::to_string(level), seedText = std::to_string(seed);
+  std::vector<char*> argv = {exe.data(), const_cast<char*>("validate-levels"), const_cast<char*>("--level"),
+                             levelText.data(), const_cast<char*>("--json"), const_cast<char*>("--jobs"),
+                             const_cast<char*>("1"), const_cast<char*>("--seed"), seedText.data(), nullptr};
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("cannot start the solver: no pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (rc != 0) {
+    close(out[0]);
+    throw std::runtime_error(std::string("cannot start the solver: ") + std::strerror(rc));
+  }
+  std::string text;
+  char buf[8192];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(buf, static_cast<size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  try {
+    nlohmann::json report = nlohmann::json::parse(text);
+    return report.at("levels").at(0);
+  } catch (const nlohmann::json::exception&) {
+    throw Failure{"the solver gave no report for catalogue entry " + levelText + " (exit " +
+                  std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")"};
+  }
+}
+
+}  // namespace
+
+// Hears how the attempt stands and whether a watched button was clicked.
+class Journey::Watch : public engine::Component {
+ public:
+  bool decided = false, won = false;
+  int clicks = 0;
+  void OnEnd(bool isWin, float) {
+    if (decided) return;
+    decided = true, won = isWin;
+  }
+  void OnAttempt() { decided = false; }
+  void OnClicked() { ++clicks; }
+};
+
+std::vector<JourneyStep> ParseJourney(const std::string& script) {
+  std::vector<JourneyStep> top;
+  std::vector<JourneyStep> open;  // repeats not yet closed, innermost last
+  auto add = [&](JourneyStep s) { (open.empty() ? top : open.back().body).push_back(std::move(s)); };
+  std::istringstream in(script);
+  int number = 0;
+  for (std::string raw; std::getline(in, raw);) {
+    ++number;
+    std::string text = Trim(raw);
+    if (text.empty() || text[0] == '#') continue;
+    JourneyStep s{number, text, Words(text), {}, 1};
+    if (s.words[0] == "repeat") {
+      if (s.words.size() != 2 || !ParseInt(s.words[1], s.times) || s.times < 0 || s.times > 100000)
+        throw JourneyError{number, "repeat takes a count (0 to 100000)"};
+      open.push_back(std::move(s));
+      continue;
+    }
+    if (s.words[0] == "end") {
+      if (s.words.size() != 1) throw JourneyError{number, "end takes nothing"};
+      if (open.empty()) throw JourneyError{number, "end without repeat"};
+      JourneyStep done = std::move(open.back());
+      open.pop_back();
+      add(std::move(done));
+      continue;
+    }
+    CheckStep(s);
+    add(std::move(s));
+  }
+  if (!open.empty()) throw JourneyError{open.back().line, "repeat without end"};
+  return top;
+}
+
+Journey::Journey(JourneyOptions options, engine::KeyValueStore& store)
+    : _options(std::move(options)), _store(store) {
+  Vantor::Scripts::Business::Context::AdsClient::AdsClients::Use(&_ads);
+  Launch();
+}
+
+Journey::~Journey() {
+  _input.reset();
+  _session.reset();
+  Vantor::Scripts::Business::Context::AdsClient::AdsClients::Use(nullptr);
+}
+
+void Journey::Launch() {
+  _input.reset();
+  _session.reset();
+  _session = std::make_unique<GameSession>(_options.session);
+  engine::World& world = _session->world();
+  if (!MsgBus::_ || !UIController::_ || !LevelLoader::_)
+    throw std::runtime_error("the GamePlay scene lacks its bus, UI controller or level loader");
+  _watch = world.CreateGameObject("JourneyWatch")->AddComponent<Watch>();
+  MsgBus::_->OnGameEnd.Subscribe(_watch, &Watch::OnEnd);
+  MsgBus::_->OnGameStart.Subscribe(_watch, &Watch::OnAttempt);
+  MsgBus::_->OnGameReplay.Subscribe(_watch, &Watch::OnAttempt);
+  MsgBus::_->OnBackToHome.Subscribe(_watch, &Watch::OnAttempt);
+  _input = _options.session.display == Display::Window ? WindowJourneyInput(world) : ScriptedJourneyInput(world);
+  _pointer = engine::RenderSystem::Of(world).screenSize() * 0.5f;
+}
+
+bool Journey::Run(const std::vector<JourneyStep>& steps, std::ostream& err) {
+  for (const JourneyStep& s : steps) {
+    try {
+      if (s.words[0] == "repeat") {
+        for (int i = 0; i < s.times; ++i)
+          if (!Run(s.body, err)) return false;
+        continue;
+      }
+      Step(s);
+    } catch (const Failure& f) {
+      err << _options.name << ":" << s.line << ": " << s.text << ": " << f.seen << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+void Journey::Frame() {
+  _input->Feed({false, _pointer});
+  _session->world().Frame();
+  ++_frames;
+}
+
+void Journey::Frames(int count) {
+  for (int i = 0; i < count; ++i) Frame();
+}
+
+void Journey::Step(const JourneyStep& s) {
+  const auto& w = s.words;
+  engine::World& world = _session->world();
+  const std::string& verb = w[0];
+  float seconds = 0;
+  if (verb == "click") {
+    Click(w[1]);
+  } else if (verb == "stroke") {
+    Stroke(ParseStroke(w[1]));
+  } else if (verb == "solve") {
+    Solve();
+  } else if (verb == "wait" && w.size() == 2) {
+    ParseSeconds(w[1], seconds);
+    Frames(static_cast<int>(std::ceil(seconds / kFrameTime - 1e-3f)));
+  } else if (verb == "wait") {
+    WaitFor(w);
+  } else if (verb == "key") {
+    _input->Feed({false, _pointer, KeyNamed(w[1])});
+    world.Frame();
+    ++_frames;
+    Frame();  // and up again
+  } else if (verb == "relaunch") {
+    Launch();
+  } else if (verb == "ad") {
+    using Result = ScriptedAdsClient::ShowResult;
+    _ads.Answer(w[1] == "finish" ? Result::Finished : w[1] == "skip" ? Result::Skipped : Result::Failed);
+  } else if (verb == "shot") {
+    Shot(w);
+  } else if (verb == "expect") {
+    const std::string& what = w[1];
+    if (what == "visible" || what == "hidden") {
+      engine::GameObject* o = FindNamed(world, w[2]);
+      if (!o) throw Failure{"no object is named '" + w[2] + "'"};
+      std::string hidden = Hidden(*o);
+      if (what == "visible" && !hidden.empty()) throw Failure{"hidden: " + hidden};
+      if (what == "hidden" && hidden.empty()) throw Failure{"it is visible"};
+    } else if (what == "text") {
+      std::string want = RestAfter(s.text, 3);
+      std::string seen = PlainText(TextOf(FindNamed(world, w[2]), w[2]));
+      if (seen != want) throw Failure{"the text is '" + seen + "'"};
+    } else if (what == "unchanged") {
+      std::string before = TextOf(FindNamed(world, w[2]), w[2]);
+      ParseSeconds(w[3], seconds);
+      for (float t = 0; t < seconds; t += kFrameTime) {
+        Frame();
+        std::string now = TextOf(FindNamed(world, w[2]), w[2]);
+        if (now != before) throw Failure{"'" + before + "' became '" + now + "' after " + std::to_string(t) + " s"};
+      }
+    } else if (what == "pref") {
+      for (const engine::PrefEntry& e : _store.Entries()) {
+        if (e.key != w[2]) continue;
+        if (e.value != w[3]) throw Failure{"stored " + e.key + " is " + e.value};
+        return;
+      }
+      throw Failure{w[2] + " is not stored"};
+    } else if (what == "state") {
+      if (State() != w[2]) throw Failure{"the game is " + State()};
+    } else if (what == "layout") {
+      ExpectLayout();
+    } else if (what == "rope") {
+      std::string rope = Rope();
+      if (rope.rfind(w[2], 0) != 0) throw Failure{"the rope is " + rope};
+    }
+  }
+}
+
+std::string Journey::State() const {
+  if (UIController::_ && UIController::_->StartPanel && UIController::_->StartPanel->activeInHierarchy())
+    return "home";
+  if (_watch->decided) return _watch->won ? "won" : "lost";
+  return "playing";
+}
+
+std::string Journey::Rope() const {
+  if (!DragRope::_) return "none";
+  const DragRope& rope = *DragRope::_;
+  int nodes = 0;
+  if (rope.currentLine)
+    for (auto& child : rope.currentLine->children()) nodes += !child->IsDestroying();
+  if (rope.isDraw && !rope.listTransform.empty()) return "drawing (" + std::to_string(nodes) + " nodes)";
+  if (nodes == 0 && rope.listTransform.empty()) return "none";
+  if (!rope.isDraw && rope.edgeCollider && rope.edgeCollider->enabled()) return "live";
+  return "left over (" + std::to_string(nodes) + " nodes, " + std::to_string(rope.listTransform.size()) +
+         " chain entries)";
+}
+
+void Journey::Click(const std::string& name) {
+  engine::World& world = _session->world();
+  engine::GameObject* o = FindNamed(world, name);
+  engine::Vec2 centre;
+  if (std::string why = Unclickable(world, o, name, centre); !why.empty()) throw Failure{why};
+  auto* button = o->GetComponent<engine::Button>();
+  if (button) button->clicked.Subscribe(_watch, &Watch::OnClicked);
+  const int before = _watch->clicks;
+  for (int i = 0; i < kTapFrames; ++i) {
+    _input->Feed({true, centre});
+    world.Frame();
+    ++_frames;
+  }
+  _pointer = centre;
+  Frame();  // the finger lifts: the click
+  engine::Button* still = o->IsDestroying() ? nullptr : o->GetComponent<engine::Button>();
+  if (still) still->clicked.Unsubscribe(_watch, &Watch::OnClicked);
+  if (button && _watch->clicks == before) throw Failure{"the tap did not click it (it let go while held)"};
+}
+
+void Journey::Stroke(const std::vector<engine::Vec2>& points) {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) throw Failure{"the scene has no camera to aim a stroke with"};
+  for (engine::Vec2 p : points) {
+    _pointer = camera->WorldToScreenPoint(p);
+    _input->Feed({true, _pointer});
+    _session->world().Frame();
+    ++_frames;
+  }
+  Frames(2);  // the release, then the rope is built
+}
+
+void Journey::Solve() {
+  if (State() != "playing") throw Failure{"there is no attempt to solve: the game is " + State()};
+  LevelLoader& loader = *LevelLoader::_;
+  if (!loader.data || loader.data->Count() == 0) throw Failure{"the scene has no level catalogue"};
+  const int entry = LevelLoader::LevelIndex(engine::Prefs::GetInt("Level", 0), loader.data->Count());
+  nlohmann::json verdict = RunSolver(entry, _options.session.seed);
+  if (!verdict.value("solved", false))
+    throw Failure{"the solver found no winning stroke for catalogue entry " + std::to_string(entry) + " (" +
+                  verdict.value("error", std::string("unsolved")) + ")"};
+  Stroke(ParseStroke(verdict.at("stroke").get<std::string>()));
+}
+
+void Journey::WaitFor(const std::vector<std::string>& w) {
+  const bool state = w[2] == "state";
+  const std::string& target = state ? w[3] : w[2];
+  float limit = kDefaultWaitFor;
+  if (w.size() == (state ? 5u : 4u)) ParseSeconds(w.back(), limit);
+  engine::World& world = _session->world();
+  std::string why;
+  for (float waited = 0;; waited += kFrameTime) {
+    engine::Vec2 centre;
+    why = state ? (State() == target ? "" : "the game is " + State())
+                : Unclickable(world, FindNamed(world, target), target, centre);
+    if (why.empty()) return;
+    if (waited >= limit) break;
+    Frame();
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", limit);
+  throw Failure{"still not there after " + std::string(buf) + " s: " + why};
+}
+
+void Journey::ExpectLayout() {
+  engine::World& world = _session->world();
+  const engine::Vec2 screen = engine::RenderSystem::Of(world).screenSize();
+  struct Shown {
+    engine::GameObject* object;
+    engine::Rect rect;
+  };
+  std::vector<Shown> shown;
+  std::vector<engine::GameObject*> stack;
+  for (auto& r : world.roots()) stack.push_back(r.get());
+  while (!stack.empty()) {
+    engine::GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy() || o->IsDestroying()) continue;
+    for (auto& c : o->children()) stack.push_back(c.get());
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    if (!ControlOf(*o) || !rect || rect->worldSpace() || engine::CanvasGroup::AlphaOf(*o) <= 0) continue;
+    engine::Rect r = rect->screenRect(screen);
+    // A button under a modal panel is not part of what the player sees now.
+    if (CoverOf(world, *o, r.center())) continue;
+    shown.push_back({o, r});
+  }
+  std::string problems;
+  constexpr float kSlack = 0.5f;  // pixels of rounding
+  for (const Shown& s : shown) {
+    const engine::Rect& r = s.rect;
+    if (r.x < -kSlack || r.y < -kSlack || r.x + r.width > screen.x + kSlack || r.y + r.height > screen.y + kSlack)
+      problems += "; " + s.object->name + " " + Describe(r) + " is not inside the window";
+  }
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const engine::Rect &a = shown[i].rect, &b = shown[j].rect;
+      float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+      float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+      if (w > kSlack && h > kSlack)
+        problems += "; " + shown[i].object->name + " " + Describe(a) + " overlaps " + shown[j].object->name + " " +
+                    Describe(b);
+    }
+  if (shown.empty()) throw Failure{"no button is visible"};
+  if (!problems.empty())
+    throw Failure{"at " + std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)) +
+                  problems.substr(1)};
+}
+
+void Journey::Shot(const std::vector<std::string>& w) {
+  auto& render = engine::RenderSystem::Of(_session->world());
+  engine::Vec2 size = render.screenSize();
+  int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+  if (w.size() == 3) ParseSize(w[2], width, height);
+  try {
+    render.Screenshot(w[1], {static_cast<float>(width), static_cast<float>(height)});
+  } catch (const std::runtime_error& e) {
+    throw Failure{e.what()};
+  }
+}
+
+}  // namespace lasso

@@ -1,0 +1,95 @@
+// A player's path through the real game scene, played from a script: taps on named buttons,
+// strokes, the solver's stroke, waits, the back key, screenshots, and expectations on what the
+// screens show and what is stored. The form of every screen and flow test:
+//
+//   click StartButton            press and release on the named UI object (refused when it is hidden,
+//                                covered or not interactable)
+//   stroke 0,-3;-1,-1;0,2        world units, one point a frame, then the finger lifts
+//   solve                        the solver bot's winning stroke for the level being played
+//   wait 2.5                     game seconds
+//   wait for NextButton [20]     until it can be clicked (at most 20 s, default 30)
+//   wait for state won [20]      until the attempt is in that state
+//   key Escape                   the back key
+//   ad finish|skip|fail          how the next rewarded video ends (without one: every video fails)
+//   expect visible NAME | expect hidden NAME
+//   expect text NAME TEXT        the label's text (the rest of the line)
+//   expect unchanged NAME 3      its text stays the same over 3 game seconds
+//   expect pref KEY VALUE        the stored value, as `lasso prefs list` prints it
+//   expect state home|playing|won|lost
+//   expect rope none|drawing|live  no rope nodes at all; a stroke being drawn; a live rope
+//   expect layout                every visible button lies inside the window and overlaps no other
+//   shot FILE.png [WxH]          a picture of the screen (at another size: drawn off-screen)
+//   relaunch                     close the game and start it again on the same progress
+//   repeat 3 … end               the lines between, three times
+// Blank lines and lines starting with # are skipped.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/store/KeyValueStore.h"
+#include "src/GameSession.h"
+#include "src/ScriptedAdsClient.h"
+
+namespace lasso {
+
+struct JourneyStep {
+  int line = 0;              // in the script, from 1
+  std::string text;          // the line as written, trimmed
+  std::vector<std::string> words;
+  std::vector<JourneyStep> body;  // the lines of a repeat
+  int times = 1;                  // of a repeat
+};
+
+struct JourneyError {
+  int line;
+  std::string message;
+};
+
+// Throws JourneyError for a line that is not a step.
+std::vector<JourneyStep> ParseJourney(const std::string& script);
+
+struct JourneyOptions {
+  SessionOptions session;   // Display::None or Display::Window
+  std::string name;         // the script's name, for messages
+};
+
+class Journey {
+ public:
+  // Plays on `store`, which outlives the journey.
+  Journey(JourneyOptions options, engine::KeyValueStore& store);
+  ~Journey();
+
+  // Runs the steps in order; at the first failure writes "NAME:LINE: STEP: what was seen" to `err`
+  // and returns false.
+  bool Run(const std::vector<JourneyStep>& steps, std::ostream& err);
+  int framesRun() const { return _frames; }
+
+ private:
+  class Watch;
+  void Launch();
+  void Step(const JourneyStep& step);
+  void Frame();
+  void Frames(int count);
+  void Click(const std::string& name);
+  void Stroke(const std::vector<engine::Vec2>& world);
+  void Solve();
+  void WaitFor(const std::vector<std::string>& words);
+  void ExpectLayout();
+  void Shot(const std::vector<std::string>& words);
+  std::string State() const;
+  std::string Rope() const;
+
+  JourneyOptions _options;
+  engine::KeyValueStore& _store;
+  std::unique_ptr<GameSession> _session;
+  std::unique_ptr<class JourneyInput> _input;
+  ScriptedAdsClient _ads;
+  Watch* _watch = nullptr;
+  engine::Vec2 _pointer;  // where the pointer rests between steps
+  int _frames = 0;
+};
+
+}  // namespace lasso

@@ -1,0 +1,32 @@
+// How a journey's fingers and keys reach the game: queued on the scripted input source in a
+// headless run, or posted as SDL mouse and key events so the window's own input path reads them.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Vec2.h"
+#include "engine/core/World.h"
+#include "engine/input/Key.h"
+
+namespace lasso {
+
+// What the player does in the coming frame.
+struct FrameInput {
+  bool held = false;   // the primary pointer is down
+  engine::Vec2 screen;  // pixels, origin at the bottom left
+  engine::Key key = engine::Key::None;  // goes down in this frame and up in the next
+};
+
+class JourneyInput {
+ public:
+  virtual ~JourneyInput() = default;
+  // Called once before every frame the journey runs.
+  virtual void Feed(const FrameInput& input) = 0;
+};
+
+// The World's scripted source, one sample a frame.
+std::unique_ptr<JourneyInput> ScriptedJourneyInput(engine::World& world);
+// SDL events for the window the World draws in; throws std::runtime_error without one.
+std::unique_ptr<JourneyInput> WindowJourneyInput(engine::World& world);
+
+}  // namespace lasso
