@@ -66,8 +66,8 @@ Attempt::Attempt(const SessionOptions& session, int level, std::vector<engine::V
 Attempt::~Attempt() = default;
 
 void Attempt::Play(int after, bool stopWhenDecided) {
-  int frames = static_cast<int>(_stroke.size()) + 2 + after;
-  for (int i = 0; i < frames; ++i) {
+  const int64_t frames = static_cast<int64_t>(_stroke.size()) + 2 + after;  // --frames may be INT_MAX
+  for (int64_t i = 0; i < frames; ++i) {
     _session->world().Frame();
     if (stopWhenDecided && _verdict->decided) break;
   }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -99,13 +100,17 @@ struct UsageError {
 };
 
 template <class T>
-T ParseNumber(const std::string& flag, const std::string& text, T min) {
+T ParseNumber(const std::string& flag, const std::string& text, T min, T max = std::numeric_limits<T>::max()) {
   T value{};
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < min)
-    throw UsageError{flag + " expects a whole number of at least " + std::to_string(min) + ", got '" + text + "'"};
+  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+    throw UsageError{flag + " expects a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                     ", got '" + text + "'"};
   return value;
 }
+
+// Window and picture sides beyond this are no phone's, and SDL's software renderer fails on them.
+constexpr int kMaxScreenSide = 4096;  // pixels
 
 Options Parse(int argc, char** argv) {
   Options o;
@@ -130,8 +135,8 @@ Options Parse(int argc, char** argv) {
       const std::string& v = value();
       size_t x = v.find('x');
       if (x == std::string::npos) throw UsageError{"--size expects WxH, got '" + v + "'"};
-      o.width = ParseNumber<int>("--size width", v.substr(0, x), 64);
-      o.height = ParseNumber<int>("--size height", v.substr(x + 1), 64);
+      o.width = ParseNumber<int>("--size width", v.substr(0, x), 64, kMaxScreenSide);
+      o.height = ParseNumber<int>("--size height", v.substr(x + 1), 64, kMaxScreenSide);
     }
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--log") o.log = true;

@@ -1,6 +1,7 @@
 #include "src/GameSession.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/audio/MixerAudio.h"
@@ -77,6 +78,10 @@ std::vector<engine::Vec2> ParseStroke(const std::string& text) {
       };
       if (comma == std::string::npos || !parse(part.substr(0, comma), x) || !parse(part.substr(comma + 1), y))
         throw std::invalid_argument("bad stroke point '" + part + "' (expected x,y)");
+      // A finger stays on the screen; far-off points would only make thousands of rope nodes at once.
+      if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kStrokeBound || std::fabs(y) > kStrokeBound)
+        throw std::invalid_argument("stroke point '" + part + "' lies off the screen (x and y must be numbers within ±" +
+                                    std::to_string(static_cast<int>(kStrokeBound)) + ")");
       out.push_back({x, y});
     }
     if (end == std::string::npos) break;

@@ -39,7 +39,10 @@ class GameSession {
   std::unique_ptr<engine::World> _world;
 };
 
-// "x,y;x,y;…" → points; throws std::invalid_argument naming the bad part.
+// A generous box around the screen (world units from the origin, on each axis); the screen itself
+// spans x −2.8…2.8, y −4…6.
+constexpr float kStrokeBound = 20;
+// "x,y;x,y;…" → points, each finite and within kStrokeBound; throws std::invalid_argument naming the bad part.
 std::vector<engine::Vec2> ParseStroke(const std::string& text);
 
 }  // namespace lasso

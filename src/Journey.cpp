@@ -126,7 +126,7 @@ void CheckStep(const JourneyStep& s) {
   } else if (verb == "expect") {
     if (w.size() < 2) bad("expect what?");
     const std::string& what = w[1];
-    if (what == "visible" || what == "hidden") {
+    if (what == "visible" || what == "hidden" || what == "covered") {
       if (w.size() != 3) bad("expect " + what + " takes one object name");
     } else if (what == "text") {
       if (w.size() < 3) bad("expect text takes a name and the text");
@@ -143,7 +143,7 @@ void CheckStep(const JourneyStep& s) {
       if (w.size() != 3 || (w[2] != "none" && w[2] != "drawing" && w[2] != "live"))
         bad("expect rope takes none, drawing or live");
     } else {
-      bad("unknown expectation '" + what + "' (visible, hidden, text, unchanged, pref, state, rope, layout)");
+      bad("unknown expectation '" + what + "' (visible, hidden, covered, text, unchanged, pref, state, rope, layout)");
     }
   } else if (verb == "shot") {
     int width = 0, height = 0;
@@ -448,6 +448,13 @@ void Journey::Step(const JourneyStep& s) {
       std::string hidden = Hidden(*o);
       if (what == "visible" && !hidden.empty()) throw Failure{"hidden: " + hidden};
       if (what == "hidden" && hidden.empty()) throw Failure{"it is visible"};
+    } else if (what == "covered") {
+      engine::GameObject* o = FindNamed(world, w[2]);
+      if (!o) throw Failure{"no object is named '" + w[2] + "'"};
+      if (std::string hidden = Hidden(*o); !hidden.empty()) throw Failure{"hidden: " + hidden};
+      auto* rect = o->GetComponent<engine::RectTransform>();
+      if (!rect) throw Failure{"it has no rect on screen"};
+      if (!CoverOf(world, *o, rect->screenRect().center())) throw Failure{"nothing covers it: a tap reaches it"};
     } else if (what == "text") {
       std::string want = RestAfter(s.text, 3);
       std::string seen = PlainText(TextOf(FindNamed(world, w[2]), w[2]));

@@ -12,6 +12,7 @@
 //   key Escape                   the back key
 //   ad finish|skip|fail          how the next rewarded video ends (without one: every video fails)
 //   expect visible NAME | expect hidden NAME
+//   expect covered NAME          shown, but something over it takes the tap
 //   expect text NAME TEXT        the label's text (the rest of the line)
 //   expect unchanged NAME 3      its text stays the same over 3 game seconds
 //   expect pref KEY VALUE        the stored value, as `lasso prefs list` prints it

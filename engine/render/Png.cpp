@@ -33,7 +33,8 @@ void SavePng(const std::filesystem::path& file, const Image& image) {
   std::error_code ec;
   std::filesystem::rename(temp, file, ec);
   if (ec) {
-    std::filesystem::remove(temp, ec);
+    std::error_code ignored;  // the rename's cause is the one to tell
+    std::filesystem::remove(temp, ignored);
     throw std::runtime_error("cannot write " + file.string() + ": " + ec.message());
   }
 }

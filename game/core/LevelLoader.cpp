@@ -1,5 +1,6 @@
 #include "game/core/LevelLoader.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@ using engine::Prefs;
 engine::Ref<LevelLoader> LevelLoader::_;
 
 int LevelLoader::LevelIndex(int level, int count) {
+  if (level < 0) return 0;  // a damaged counter starts the player over rather than locking them out
   if (level < count) return level;
   if (count >= 4) return level % (count - 3) + 3;
   return level % count;
@@ -37,6 +39,7 @@ void LevelLoader::Start() {
 
 void LevelLoader::SetupLevel() {
   int level = Prefs::GetInt("Level", 0);
+  if (level < 0) engine::Log::Warning("stored Level is " + std::to_string(level) + "; playing the first level");
   int id = LevelIndex(level, data->Count());
   CoutdownTime = data->GetLevelCountTime(id);
   CleanLevelLoader();
@@ -67,8 +70,10 @@ bool LevelLoader::GetFinalWinState() {
 }
 
 void LevelLoader::SetNextLevel() {
-  // 32-bit arithmetic that wraps instead of overflowing.
-  Prefs::SetInt("Level", static_cast<int>(static_cast<uint32_t>(Prefs::GetInt("Level", 0)) + 1u));
+  // The counter stops at the largest 32-bit value rather than wrapping to a negative level; a
+  // negative one was played as the first level, so the second comes next.
+  const int level = Prefs::GetInt("Level", 0);
+  Prefs::SetInt("Level", level < 0 ? 1 : level == std::numeric_limits<int>::max() ? level : level + 1);
 }
 
 void LevelLoader::CleanLevelLoader() {

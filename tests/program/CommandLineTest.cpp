@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -78,12 +79,52 @@ TEST_F(CommandLine, WrongWordsGetOneLineAndStatusTwo) {
                            "simulate --level 0 --stroke '1;2'", "screenshot --level 0", "--size 10", "--size 5x5",
                            "screenshot --level 0 --home --stroke 0,-3 --out /dev/null",
                            "screenshot --level 0 --home --frames 1 --click NoSuchButton --out /dev/null",
-                           "screenshot --level 0 --click"}) {
+                           "screenshot --level 0 --click",
+                           // strokes off the screen or not numbers, sizes no screen has
+                           "simulate --level 0 --stroke '0,-3;50000,0'", "simulate --level 0 --stroke 'nan,1;0,0'",
+                           "simulate --level 0 --stroke 'inf,0;0,0'", "simulate --level 0 --stroke '0,-3;1e30,0'",
+                           "screenshot --level 0 --size 40000x40000 --out /dev/null", "--size 4097x100",
+                           "--frames 2147483648 --headless", "journey", "journey /no/such.journey"}) {
     Outcome r = Lasso(args + DataDir());
     EXPECT_EQ(r.status, 2) << args << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
     EXPECT_TRUE(r.out.starts_with("lasso: ")) << r.out;
   }
+}
+
+TEST_F(CommandLine, AJourneyThatIsNotAScriptIsRefusedWithItsLineBeforeAnythingPlays) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"click StartButton\nclick\n", "bad.journey:2: click takes one object name"},
+      {"wait forever\n", "bad.journey:1: wait takes"},
+      {"# a comment\nrepeat 2\nsolve\n", "bad.journey:2: repeat without end"},
+      {"stroke 0,-3;nan,0\n", "bad.journey:1: stroke: stroke point 'nan,0' lies off the screen"},
+      {"shot a.png 40000x40000\n", "bad.journey:1: shot: size WxH of 64 to 8192"},
+      {"expect state asleep\n", "bad.journey:1: expect state takes home, playing, won or lost"},
+  };
+  for (auto& c : cases) {
+    std::ofstream((dir / "bad.journey").string()) << c.script;
+    Outcome r = Lasso("journey " + (dir / "bad.journey").string() + DataDir());
+    EXPECT_EQ(r.status, 2) << c.script << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(CommandLine, AFailedJourneyStepSaysWhereAndWhatWasSeen) {
+  std::ofstream((dir / "home.journey").string()) << "expect state home\nclick NextButton\n";
+  Outcome r = Lasso("journey " + (dir / "home.journey").string());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("home.journey:2: click NextButton: it is not visible: EndScreen above it is inactive"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(CommandLine, TheLargestLevelAndFrameNumbersPlayWithoutOverflow) {
+  Outcome r = Lasso("simulate --level 2147483647 --stroke '0,-3;0.5,-2;1,-1' --frames 30 --json" + DataDir());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["level"], 2147483647);
 }
 
 TEST_F(CommandLine, HelpAndVersionAnswerWithStatusZero) {

@@ -246,6 +246,14 @@ TEST_F(OffscreenRenderTest, ScreenshotFailuresAreReportedNotSwallowed) {
   Open(32, 32);
   EXPECT_THROW(RenderSystem::Of(world).Screenshot(dir.path() / "no-such-folder" / "x.png"),
                std::runtime_error);
+  // A folder where the picture should go: the message says why, and no part file is left.
+  try {
+    RenderSystem::Of(world).Screenshot(dir.path());
+    ADD_FAILURE() << "wrote a picture over a folder";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("directory"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path().string() + ".part"));
 }
 
 TEST(RenderSystemTest, HeadlessFramesDrawNothing) {

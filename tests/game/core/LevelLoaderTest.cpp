@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/log/Log.h"
+
 #include "engine/core/DataError.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameController.h"
@@ -20,6 +22,8 @@ TEST(LevelIndex, CyclesPastTheCatalogueWithoutTheFirstThreeLevels) {
       {0, 50, 0},  {49, 50, 49}, {50, 50, 6}, {93, 50, 49}, {94, 50, 3}, {140, 50, 49},
       {4, 4, 3},   {7, 4, 3},    {4, 3, 1},   {5, 2, 1},    {9, 1, 0},   {3, 5, 3},
       {2147483647, 50, 2147483647 % 47 + 3},
+      // A damaged (negative) counter plays the first level.
+      {-5, 50, 0}, {-2147483647 - 1, 50, 0},
   };
   for (auto c : cases)
     EXPECT_EQ(LevelLoader::LevelIndex(c.level, c.count), c.index) << "level " << c.level << ", count " << c.count;
@@ -128,6 +132,24 @@ TEST_F(LevelFlow, AnEntryWithoutATemplateFailsTheSetupBeforeItTouchesAnything) {
   EXPECT_THROW(LevelLoader::_->SetupLevel(), std::runtime_error);
   EXPECT_EQ(LevelLoader::_->levelObj, before) << "levelObj keeps the last level placed";
   EXPECT_TRUE(Events("event level_start").empty());
+}
+
+TEST_F(LevelFlow, TheNextLevelNeverWrapsAndANegativeCounterPlaysTheFirstLevel) {
+  struct Case {
+    int stored, next;
+  } cases[] = {{0, 1}, {41, 42}, {2147483647, 2147483647}, {-5, 1}, {-2147483647 - 1, 1}};
+  StartScene();
+  for (auto c : cases) {
+    Prefs::SetInt("Level", c.stored);
+    LevelLoader::_->SetNextLevel();
+    EXPECT_EQ(Prefs::GetInt("Level"), c.next) << "from " << c.stored;
+  }
+
+  Prefs::SetInt("Level", -5);
+  engine::LogCapture log;
+  LevelLoader::_->SetupLevel();
+  EXPECT_EQ(LevelLoader::_->levelObj->name, LevelName(0));
+  EXPECT_TRUE(log.Contains("stored Level is -5; playing the first level")) << "a warning, not a lock-out";
 }
 
 TEST_F(LevelFlow, DeletingAllKeysMakesTheNextSceneAFirstRunAgain) {
