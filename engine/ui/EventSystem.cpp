@@ -90,16 +90,23 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPosition) {
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(World& world, Vec2 point) {
-  std::vector<RaycastResult> hits;
-  int uiLayer = Layers::NameToLayer("UI");
-  if (uiLayer < 0) return hits;
-  std::vector<RectTransform*> canvases = RectTransform::CanvasesOf(world);
+  std::vector<RectTransform*> all = RectTransform::CanvasesOf(world);
+  std::vector<const RectTransform*> canvases(all.begin(), all.end());
   std::stable_sort(canvases.begin(), canvases.end(), [](const RectTransform* a, const RectTransform* b) {
     return a->sortingOrder < b->sortingOrder;
   });
+  return RaycastCanvases(world, canvases, point);
+}
+
+std::vector<RaycastResult> EventSystem::RaycastCanvases(World& world,
+                                                        const std::vector<const RectTransform*>& canvases,
+                                                        Vec2 point) {
+  std::vector<RaycastResult> hits;
+  int uiLayer = Layers::NameToLayer("UI");
+  if (uiLayer < 0) return hits;
   Vec2 screen = RenderSystem::Of(world).screenSize();
   int depth = 0;
-  for (RectTransform* c : canvases) {
+  for (const RectTransform* c : canvases) {
     GameObject& o = *c->gameObject();
     Collect(o, uiLayer, point, screen, CanvasGroup::BlocksRaycastsAt(o), depth, hits);
   }

@@ -37,6 +37,11 @@ class EventSystem : public Component {
   // current World (none without one).
   static std::vector<RaycastResult> RaycastAll(Vec2 screenPosition);
   static std::vector<RaycastResult> RaycastAll(World& world, Vec2 screenPosition);
+  // The UI elements of `canvases` alone (given in stacking order, lowest first) under
+  // `screenPosition`, topmost first: the one hit collection behind RaycastAll and GraphicRaycaster.
+  static std::vector<RaycastResult> RaycastCanvases(World& world,
+                                                    const std::vector<const RectTransform*>& canvases,
+                                                    Vec2 screenPosition);
 
   static void Register(ComponentRegistry& registry) { registry.Add<EventSystem>("EventSystem"); }
 

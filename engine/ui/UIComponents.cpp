@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FrameAnimation.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,7 @@ namespace engine {
 void RegisterUIComponents(ComponentRegistry& registry) {
   RectTransform::Register(registry);
   EventSystem::Register(registry);
+  GraphicRaycaster::Register(registry);
   Button::Register(registry);
   Slider::Register(registry);
   Text::Register(registry);

@@ -4,6 +4,7 @@
 #include "engine/physics/Collision2D.h"
 
 void testObj::Start() {
+  _blink = gameObject()->GetComponentInChildren<engine::ParticleSystem>(true);
   rb = gameObject()->GetComponent<engine::Rigidbody2D>();
   engine::ShapeRenderer* own = gameObject()->GetComponent<engine::ShapeRenderer>();
   _spriteRen = own ? own : gameObject()->GetComponentInChildren<engine::ShapeRenderer>(true);
@@ -33,6 +34,8 @@ engine::Routine testObj::DragRelease() {
 }
 
 engine::Routine testObj::FadeOut() {
+  // A gem that is going away stops sparkling at once, before its picture starts to fade.
+  if (_blink) _blink->gameObject()->SetActive(false);
   if (!_spriteRen) co_return;
   engine::Color color = _spriteRen->color;
   for (int i = 0; i < 10; ++i) {

@@ -1,11 +1,12 @@
 // A target: a gem the loop must gather. It remembers what touched it (rope, wrapping objects,
 // trash), lets go of its level-data drag once the rope has touched it, and fades out when trash
-// hits it.
+// hits it; its sparkle goes out first.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "game/level/ObjState.h"
@@ -30,4 +31,5 @@ class testObj : public engine::Component {
   bool _isTouchRope = false;
   engine::RoutineHandle _killRoutine;
   engine::Ref<engine::ShapeRenderer> _spriteRen;  // the target's picture
+  engine::Ref<engine::ParticleSystem> _blink;     // its sparkle, if it has one
 };

@@ -1,7 +1,6 @@
 #include "game/rope/GraphicRaycastCustom.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/log/Log.h"
 
 engine::Ref<GraphicRaycastCustom> GraphicRaycastCustom::Instance;
@@ -10,8 +9,11 @@ void GraphicRaycastCustom::Awake() {
   if (!Instance) Instance = this;
 }
 
+void GraphicRaycastCustom::Start() { _raycaster = gameObject()->GetComponent<engine::GraphicRaycaster>(); }
+
 bool GraphicRaycastCustom::CheckTouchUI(engine::Vec2 pos, int layerCount) {
-  auto hits = engine::EventSystem::RaycastAll(world(), pos);
+  std::vector<engine::RaycastResult> hits;
+  if (_raycaster) hits = _raycaster->Raycast(pos);
   for (const auto& hit : hits) engine::Log::Info("Hit " + hit.gameObject->name);
   engine::Log::Info("count:" + std::to_string(hits.size()));
   return static_cast<int>(hits.size()) > layerCount;

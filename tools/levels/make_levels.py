@@ -23,6 +23,21 @@ ROCK, ROCK_EDGE = "#6e7f3a", "#3d4720"
 MUD, MUD_EDGE = "#5a4026", "#3b2915"
 
 
+def sparkle(x, y):
+    """A few small stars twinkling on a gem, one at a time, for as long as it lies there. Its own seed
+    (from where the gem lies) keeps neighbouring gems out of step and leaves the World's random
+    source to the game."""
+    star = [[0, 0.5], [0.1, 0.1], [0.5, 0], [0.1, -0.1], [0, -0.5], [-0.1, -0.1], [-0.5, 0], [-0.1, 0.1]]
+    seed = 1 + int(round((x + 5) * 100)) * 1000 + int(round((y + 5) * 100))
+    return {"name": "Sparkle", "components": [
+        {"type": "ParticleSystem", "sortingOrder": 4, "looping": True, "duration": 0.45, "burstCount": 1,
+         "maxParticles": 4, "startLifetime": [0.8, 1.2], "startSpeed": [0, 0.06], "startSize": [0.13, 0.2],
+         "startRotation": [-15, 15], "angularVelocity": [-40, 40], "emitterShape": "Box",
+         "shapeSize": [0.36, 0.44], "coneAngle": 180, "fadeOut": 0.6, "endSize": 0.25,
+         "colors": ["#ffffff", "#e6fbff", "#fff4c2"], "shapes": [{"type": "polygon", "points": star}],
+         "seed": seed}]}
+
+
 def gem(x, y, drag=50, tag="Target"):
     diamond = [[0, 0.3], [0.25, 0.05], [0, -0.3], [-0.25, 0.05]]
     return {"name": "Gem", "tag": tag, "layer": "Target", "position": [x, y], "components": [
@@ -32,7 +47,8 @@ def gem(x, y, drag=50, tag="Target"):
         {"type": "ShapeRenderer", "sortingOrder": 3, "shapes": [
             {"type": "polygon", "points": diamond, "color": "#3fd6e8"},
             {"type": "polygon", "points": diamond, "fill": False, "outlineWidth": 0.04, "color": "#1b6f86"},
-            {"type": "polygon", "points": [[-0.12, 0.12], [0, 0.22], [0.06, 0.1]], "color": "#c9f6ff"}]}]}
+            {"type": "polygon", "points": [[-0.12, 0.12], [0, 0.22], [0.06, 0.1]], "color": "#c9f6ff"}]}],
+        "children": [sparkle(x, y)]}
 
 
 def piece(x, y):

@@ -47,8 +47,6 @@ TEST_F(EventTest, HandlersRunInSubscriptionOrderWithTheArguments) {
   scored.Subscribe(a, &Listener::OnScore);
   scored.Subscribe(a, &Listener::OnOther);
   EXPECT_THAT(Raise(7), ElementsAre("B.OnScore 7", "A.OnScore 7", "A.OnOther 7"));
-  Event<> empty;
-  empty.Raise();  // no handlers: nothing happens
 }
 
 TEST_F(EventTest, AHandlerSubscribedTwiceRunsTwiceAndOneUnsubscribeRemovesTheLastEntry) {

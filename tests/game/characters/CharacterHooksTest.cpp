@@ -17,6 +17,7 @@
 #include "game/core/MsgBus.h"
 #include "game/level/MovingObject.h"
 #include "game/rope/RopeFixture.h"
+#include "game/ui/UI_InGame.h"
 #include "tests/game/characters/CharacterFixture.h"
 
 namespace lasso::test {
@@ -132,17 +133,43 @@ TEST_F(RopeCharacterTest, AnAttemptDecidedWhileDrawingNeitherRunsNorSounds) {
 }
 
 TEST_F(RopeCharacterTest, UnlinkedCharacterPartsAreSkipped) {
-  rope().charactorAnim = nullptr;
-  rope().endBubble = nullptr;
-  rope().drawupSFX = {};
-  EXPECT_NO_THROW({
+  struct Case {
+    const char* what;
+    bool character, bubble;  // still linked to the rope
+  } cases[] = {{"no character", false, true}, {"no bubble", true, false}, {"neither", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Boot();
+    Wire();
+    if (!c.character) rope().charactorAnim = nullptr;
+    if (!c.bubble) rope().endBubble = nullptr;
+    const AnimState untouched = hero->currentState();
+    analytics.services.Clear();
+
+    // The attempt runs through every step: start, rope live, end on the end screen, replay.
     MsgBus::_->GameStart();
     LevelLoader::_->CleanLevelLoader();
+    EXPECT_EQ(hero->currentState(), c.character ? AnimState::Idle : untouched);
     DrawLoop();
+    ASSERT_FALSE(rope().isDraw) << "the rope is live";
+    EXPECT_EQ(hero->currentState(), c.character ? AnimState::Run : untouched);
+    EXPECT_EQ(Whooshes(), 1) << "the hand-over goes on past a missing character";
+
     MsgBus::_->GameEnd(true, 0);
+    EXPECT_TRUE(rope().isEnd);
+    EXPECT_EQ(UI_InGame::_->state(), 1) << "the win screen is on its way";
+    EXPECT_EQ(Events("event level_win").size(), 1u);
+    EXPECT_EQ(hero->currentState(), c.character ? AnimState::Win : untouched);
+    EXPECT_EQ(bubble->emojiText->enabled(), c.bubble);
+    EXPECT_EQ(bubble->emojiText->text, c.bubble ? "<sprite=1>" : "");
+    EXPECT_EQ(log.Count("<color=red>Show BUBBLE</color>"), c.bubble ? 1 : 0);
+
     MsgBus::_->GameReplay();
-  });
-  EXPECT_EQ(Whooshes(), 0);
+    EXPECT_TRUE(rope().isDraw);
+    EXPECT_TRUE(rope().listTransform.empty());
+    EXPECT_TRUE(rope().currentLine->children().empty()) << "the old rope is gone";
+    EXPECT_EQ(hero->currentState(), c.character ? AnimState::Idle : untouched);
+  }
 }
 
 class WalkerCharacterTest : public ::testing::Test {

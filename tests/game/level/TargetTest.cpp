@@ -1,5 +1,6 @@
 // What a target remembers of its contacts (rope, wrapping objects, trash), the release of its
-// level-data drag half a second after the rope first touched it, and its fade-out after trash hit it.
+// level-data drag half a second after the rope first touched it, and its fade-out after trash hit it
+// (its sparkle, if it has one, going out first).
 // The contacts are real physics contacts with a tagged body in the real scene.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ParticleSystem.h"
 #include "game/level/AttemptFixture.h"
 
 namespace {
@@ -104,15 +106,28 @@ constexpr const char* kPictureLevel = R"({
       {"type": "Rigidbody2D", "gravityScale": 0, "drag": 50}, {"type": "CircleCollider2D", "radius": 0.22},
       {"type": "testObj"}]}]})";
 
+// A gem with a picture and two particle effects below it: the first is its sparkle.
+constexpr const char* kSparklingLevel = R"({
+  "name": "Sparkling", "components": [{"type": "ObjManager"}],
+  "children": [
+    {"name": "Gem", "position": [-0.6, 1.2], "components": [
+      {"type": "Rigidbody2D", "gravityScale": 0, "drag": 50}, {"type": "CircleCollider2D", "radius": 0.22},
+      {"type": "testObj"}, {"type": "ShapeRenderer", "shapes": [{"type": "circle", "radius": 0.22}]}],
+     "children": [
+       {"name": "Sparkle", "components": [{"type": "ParticleSystem", "looping": true, "burstCount": 1}]},
+       {"name": "Glow", "components": [{"type": "ParticleSystem", "looping": true, "burstCount": 1}]}]}]})";
+
 TEST_F(TargetTest, TrashFadesThePictureOutInTenStepsAndHidesItAtTwoSeconds) {
   struct Case {
     const char* what;
     const char* level;
     std::function<engine::GameObject*(testObj&)> picture;  // the object that carries it
+    const char* sparkle;  // the child that sparkles; null: the gem has no sparkle and still fades
   } cases[] = {
-      {"picture on the gem", lasso::test::kTwoGems, [](testObj& gem) { return gem.gameObject(); }},
+      {"picture on the gem", lasso::test::kTwoGems, [](testObj& gem) { return gem.gameObject(); }, nullptr},
       {"picture on a child", kPictureLevel,
-       [](testObj& gem) { return gem.gameObject()->FindChild("Picture"); }},
+       [](testObj& gem) { return gem.gameObject()->FindChild("Picture"); }, nullptr},
+      {"picture and sparkle", kSparklingLevel, [](testObj& gem) { return gem.gameObject(); }, "Sparkle"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,10 +138,20 @@ TEST_F(TargetTest, TrashFadesThePictureOutInTenStepsAndHidesItAtTwoSeconds) {
     auto* picture = holder->GetComponent<engine::ShapeRenderer>();
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->color.a, 1);
+    engine::GameObject* sparkle = c.sparkle ? gem.gameObject()->FindChild(c.sparkle) : nullptr;
+    if (c.sparkle) {
+      ASSERT_NE(sparkle, nullptr);
+      ASSERT_TRUE(sparkle->GetComponent<engine::ParticleSystem>()->isPlaying());
+    }
     const engine::Color tint = picture->color;
     const double hit = Touch(gem, "Trash");
     ASSERT_GE(hit, 0);
     EXPECT_NEAR(picture->color.a, 0.9f, 1e-6) << "the first step comes at once";
+    if (sparkle) {
+      EXPECT_FALSE(sparkle->activeSelf()) << "the sparkle goes out at once";
+      EXPECT_TRUE(gem.gameObject()->FindChild("Glow")->activeSelf())
+          << "only the first effect is the sparkle";
+    }
 
     for (int step = 1; step < 10; ++step) {
       RunUntil(hit + 0.2 * step - kHalfFrame);
