@@ -248,6 +248,8 @@ int Window(const Options& o) {
     session = std::make_unique<GameSession>(SessionOptions{GameDataDir(), o.seed, Display::Window, o.width, o.height, true});
   } catch (const engine::DataError&) {
     throw;
+  } catch (const StartupError&) {
+    throw;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lasso: cannot open the game window: %s; 'lasso --headless' runs the game without one\n", e.what());
     return 1;

@@ -42,6 +42,7 @@ GameSession::GameSession(const SessionOptions& options) {
   if (engine::Camera* camera = render.mainCamera())
     render.barColor = engine::Color::Lerp(camera->backgroundColor, engine::Color::Black(), 0.3f);
   _world->Frame();
+  if (_world->hookFailures() > 0) throw StartupError("the game could not start: " + _world->firstHookFailure());
 }
 
 bool GameSession::PressButton(const std::string& objectName) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,17 @@ struct SessionOptions {
   bool realTime = false;           // frames paced by the wall clock instead of 1/60 s steps
 };
 
+// The scene loaded but a component failed to set itself up (a store it cannot write, say): the
+// game must not go on half made.
+struct StartupError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class GameSession {
  public:
   // Loads "GamePlay" and runs its first frame, so every component has started. Throws DataError
-  // on bad data and std::runtime_error when the display cannot be had.
+  // on bad data, std::runtime_error when the display cannot be had and StartupError when a
+  // component's Awake or Start failed.
   explicit GameSession(const SessionOptions& options);
 
   engine::World& world() { return *_world; }

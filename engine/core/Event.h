@@ -2,7 +2,8 @@
 // Raise calls a copy of the list taken when it begins, so (un)subscribing during a raise takes
 // effect from the next raise, and skips handlers whose subscriber is destroyed or being destroyed.
 // Two handlers are equal when both subscriber and operation are the same; the list may hold a
-// handler more than once, and Unsubscribe removes its last entry.
+// handler more than once, and Unsubscribe removes its last entry. Handlers of subscribers that no
+// longer exist are dropped at the next subscribe or raise, so a long game's lists do not grow.
 #pragma once
 
 #include <array>
@@ -22,6 +23,7 @@ class Event {
   template <class C>
   void Subscribe(C* subscriber, void (C::*method)(A...)) {
     static_assert(std::is_base_of_v<Object, C>, "subscribers are scene objects or components");
+    DropDead();
     _handlers.push_back({Key::Of(subscriber, method), subscriber->Life(),
                          [subscriber, method](A... args) { (subscriber->*method)(args...); }});
   }
@@ -38,6 +40,7 @@ class Event {
   }
 
   void Raise(A... args) const {
+    DropDead();
     auto snapshot = _handlers;
     for (auto& h : snapshot) {
       auto life = h.life.lock();
@@ -71,7 +74,11 @@ class Event {
     std::weak_ptr<const LifeToken> life;
     std::function<void(A...)> call;
   };
-  std::vector<Handler> _handlers;
+  void DropDead() const {
+    std::erase_if(_handlers, [](const Handler& h) { return h.life.expired(); });
+  }
+
+  mutable std::vector<Handler> _handlers;  // pruning dead entries changes no handler that runs
 };
 
 }  // namespace engine

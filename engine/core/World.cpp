@@ -18,9 +18,11 @@ void Collect(GameObject& o, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void ReportHookFailure(const char* what, Component* c, const std::exception& e) {
+void ReportHookFailure(World& world, const char* what, Component* c, const std::exception& e) {
   std::string name = c && c->gameObject() ? c->gameObject()->name : "?";
-  Log::Error(std::string(what) + " of '" + name + "' failed: " + e.what());
+  std::string line = std::string(what) + " of '" + name + "' failed: " + e.what();
+  Log::Error(line);
+  if (world._hookFailures++ == 0) world._firstHookFailure = line;
 }
 
 World::World() : World(WorldOptions{}) {}

@@ -78,6 +78,10 @@ class World {
     for (int i = 0; i < count; ++i) Frame();
   }
   bool inFrame() const { return _inFrame; }
+  // Hooks that failed so far (each logged), and the first one's line: a program can refuse to go on
+  // with a scene that was only half set up.
+  int hookFailures() const { return _hookFailures; }
+  const std::string& firstHookFailure() const { return _firstHookFailure; }
 
   GameClock& clock() { return _clock; }
   RoutineScheduler& routines() { return *_routines; }
@@ -129,19 +133,22 @@ class World {
   double _fixedAccumulator = 0;  // game seconds not yet stepped
   bool _inFrame = false;
   int _deferDepth = 0;  // > 0 while instantiating: Destroy waits for the copy to be complete
+  int _hookFailures = 0;
+  std::string _firstHookFailure;
+  friend void ReportHookFailure(World&, const char*, Component*, const std::exception&);
 };
 
-// Reports a hook's failure in the log (the frame loop's own boundary).
-void ReportHookFailure(const char* what, Component* c, const std::exception& e);
+// Reports a hook's failure in the log (the frame loop's own boundary) and counts it in `world`.
+void ReportHookFailure(World& world, const char* what, Component* c, const std::exception& e);
 
 // Runs a component hook, reporting a failure in the log instead of ending the frame (the
 // frame loop's own boundary: callers of game operations still see their failures).
 template <class Fn>
-void CallGuarded(World&, const char* what, Component* c, Fn&& fn) {
+void CallGuarded(World& world, const char* what, Component* c, Fn&& fn) {
   try {
     fn();
   } catch (const std::exception& e) {
-    ReportHookFailure(what, c, e);
+    ReportHookFailure(world, what, c, e);
   }
 }
 

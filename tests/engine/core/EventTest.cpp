@@ -118,6 +118,21 @@ TEST_F(EventTest, HandlersOfDestroyedSubscribersAreSkipped) {
   scored.Subscribe(stays, &Listener::OnScore);
   world.Destroy(gone->gameObject());  // outside a frame: deleted at once
   EXPECT_THAT(Raise(5), ElementsAre("Stays.OnScore 5"));
+  EXPECT_EQ(scored.count(), 1) << "the dead handler is dropped, not kept forever";
+}
+
+TEST_F(EventTest, ALongRunOfShortLivedSubscribersKeepsTheListShort) {
+  // A level's objects subscribe at every attempt and die with the level.
+  Listener* stays = Make("Stays");
+  scored.Subscribe(stays, &Listener::OnScore);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Listener* level = Make("Level" + std::to_string(attempt));
+    scored.Subscribe(level, &Listener::OnScore);
+    world.Destroy(level->gameObject());
+  }
+  EXPECT_LE(scored.count(), 2);
+  EXPECT_THAT(Raise(1), ElementsAre("Stays.OnScore 1"));
+  EXPECT_EQ(scored.count(), 1);
 }
 
 TEST_F(EventTest, HandlersOfSubscribersBeingDestroyedAreSkippedWithinTheFrame) {

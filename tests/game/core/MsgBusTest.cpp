@@ -74,7 +74,7 @@ TEST_F(MsgBusTest, DestroyedSubscribersHearNothing) {
   bus->OnGameStart.Subscribe(listener, &Listener::OnStart);
   world.Destroy(listener->gameObject());
   bus->GameStart();  // would crash or record into freed memory if the handler still ran
-  EXPECT_EQ(bus->OnGameStart.count(), 1);
+  EXPECT_EQ(bus->OnGameStart.count(), 0) << "and its entry is dropped, so replays do not pile them up";
 }
 
 TEST_F(MsgBusTest, ASecondBusRemovesItselfAndTheFirstKeepsItsSubscriptions) {
