@@ -54,10 +54,11 @@ constexpr const char* kUsage = R"(usage:
                  [--click NAME]        the same, drawn offscreen, saved as a PNG after N frames (default 60);
                                        --home: the home screen, before play is pressed; --click: then press
                                        the button object NAME (SettingHome, ...) and wait 1 s more
-  lasso validate-levels [--json] [--level N] [--jobs N]
+  lasso validate-levels [--json] [--level N] [--jobs N] [--time-limit SECONDS]
                                        the solver bot searches a winning stroke for every catalogue level
                                        (or entry N) and checks that an empty stroke loses; exit 1 when a
-                                       level fails; levels run in N processes (default: cores, at most 8)
+                                       level fails; levels run in N processes (default: cores, at most 8);
+                                       a level taking over --time-limit seconds (default 120) fails
   lasso journey FILE [--window] [--size WxH]
                                        play a scripted player path on the game scene (FILE or - for
                                        standard input; its steps are listed in src/Journey.h); exit 1
@@ -83,6 +84,7 @@ struct Options {
   std::optional<std::string> out;
   std::optional<std::string> stroke;
   std::optional<int> jobs;
+  std::optional<double> timeLimit;
   int width = 540, height = 960;
   bool json = false;
   bool home = false;
@@ -131,6 +133,14 @@ Options Parse(int argc, char** argv) {
     else if (a == "--window") o.window = true;
     else if (a == "--click") o.click = value();
     else if (a == "--jobs") o.jobs = ParseNumber<int>(a, value(), 1);
+    else if (a == "--time-limit") {
+      const std::string& v = value();
+      char* end = nullptr;
+      double seconds = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !(seconds > 0) || seconds > 86400)
+        throw UsageError{"--time-limit expects seconds above 0 (at most 86400), got '" + v + "'"};
+      o.timeLimit = seconds;
+    }
     else if (a == "--size") {
       const std::string& v = value();
       size_t x = v.find('x');
@@ -346,6 +356,7 @@ int JourneyCommand(const Options& o) {
 int ValidateLevels(const Options& o) {
   ValidatorOptions options;
   options.session = {GameDataDir(), o.seed, Display::None, o.width, o.height, false};
+  if (o.timeLimit) options.levelSeconds = *o.timeLimit;
   LevelValidator validator(options);
   int count = validator.LevelCount();
   std::vector<int> levels;

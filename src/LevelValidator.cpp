@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -885,6 +886,7 @@ std::vector<LevelVerdict> LevelValidator::ValidateAll(const std::vector<int>& le
     int fd;
     size_t slot;
     std::string out;
+    std::chrono::steady_clock::time_point deadline;
   };
   std::vector<LevelVerdict> verdicts(levels.size());
   std::vector<Child> running;
@@ -919,12 +921,35 @@ std::vector<LevelVerdict> LevelValidator::ValidateAll(const std::vector<int>& le
         _exit(ok ? 0 : 1);
       }
       close(fds[1]);
-      running.push_back({pid, fds[0], next, ""});
+      auto limit = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(_options.levelSeconds));
+      running.push_back({pid, fds[0], next, "", std::chrono::steady_clock::now() + limit});
       ++next;
     }
+    // A level whose search runs past its time is stopped and reported, not waited on.
+    auto now = std::chrono::steady_clock::now();
+    for (size_t i = running.size(); i-- > 0;) {
+      if (now < running[i].deadline) continue;
+      kill(running[i].pid, SIGKILL);
+      close(running[i].fd);
+      waitpid(running[i].pid, nullptr, 0);
+      LevelVerdict& v = verdicts[running[i].slot];
+      v = LevelVerdict{};
+      v.level = levels[running[i].slot];
+      v.seconds = _options.levelSeconds;
+      char why[96];
+      std::snprintf(why, sizeof why, "gave up after %g s (the time limit of a level)", _options.levelSeconds);
+      v.error = why;
+      running.erase(running.begin() + static_cast<long>(i));
+    }
+    if (running.empty()) continue;
+    auto soonest = running.front().deadline;
+    for (Child& c : running) soonest = std::min(soonest, c.deadline);
+    long waitMs = std::max<long>(
+        1, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(soonest - now).count()) + 1);
     std::vector<pollfd> polls;
     for (Child& c : running) polls.push_back({c.fd, POLLIN, 0});
-    if (poll(polls.data(), polls.size(), -1) < 0) {
+    if (poll(polls.data(), polls.size(), static_cast<int>(std::min<long>(waitMs, 60000))) < 0) {
       if (errno == EINTR) continue;
       throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
     }

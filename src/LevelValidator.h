@@ -14,6 +14,7 @@ namespace lasso {
 struct ValidatorOptions {
   SessionOptions session;
   int maxAttempts = 64;  // simulated tries per level before it counts as unsolved
+  double levelSeconds = 120;  // wall-clock seconds a level's process may take before it is given up on
 };
 
 struct LevelVerdict {

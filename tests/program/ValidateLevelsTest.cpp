@@ -108,6 +108,16 @@ TEST_F(HopelessCatalogue, AnUnsolvedLevelFailsTheRun) {
   EXPECT_FALSE(report["ok"].get<bool>());
 }
 
+TEST_F(HopelessCatalogue, ALevelOverItsTimeLimitIsReportedAsFailedNotWaitedOn) {
+  Outcome run = Lasso("validate-levels --json --jobs 1 --time-limit 0.001", Env());
+  EXPECT_EQ(run.status, 1) << run.out;
+  nlohmann::json report = Json(run);
+  ASSERT_EQ(report["levels"].size(), 1u) << run.out;
+  EXPECT_NE(report["levels"][0]["error"].get<std::string>().find("gave up after 0.001 s"), std::string::npos)
+      << report["levels"][0].dump();
+  EXPECT_LT(report["seconds"].get<double>(), 5);
+}
+
 TEST_F(HopelessCatalogue, BadFlagsAreRefused) {
   struct Case {
     const char* args;
@@ -118,6 +128,8 @@ TEST_F(HopelessCatalogue, BadFlagsAreRefused) {
       {"validate-levels --jobs many", "not a number"},
       {"validate-levels --level 1", "past the catalogue's only entry"},
       {"validate-levels extra", "a stray word"},
+      {"validate-levels --time-limit 0", "no time at all"},
+      {"validate-levels --time-limit soon", "not a number"},
   };
   for (const Case& c : cases) EXPECT_EQ(Lasso(c.args, Env()).status, 2) << c.args << ": " << c.why;
 }
