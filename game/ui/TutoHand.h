@@ -1,6 +1,8 @@
 // One tutorial hand: it slides from its start point to its end point while a line grows behind it,
 // like a finger drawing the rope. A lone hand repeats (draw, return, pause); a hand of a
-// several-hand tutorial draws once, hides, and draws again each time it is re-activated.
+// several-hand tutorial draws once, hides, and draws again each time it is re-activated. While the
+// player's finger is down on the play area the hand and its line step aside, so they never run over
+// the player's own stroke; `delay` seconds after the finger lifts the hand starts its stroke over.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -30,9 +32,16 @@ class TutoHand : public engine::Component {
  protected:
   void Start() override;
   void OnEnable() override;
+  void Update() override;
 
  private:
   void BuildTimeline();
+  void StepAside();
+  void ComeBack();
 
   engine::Sequence _sequence;  // kept after it completes, to be played again
+  bool _pressOnUI = false;     // the finger went down on a UI element and has not lifted since
+  bool _aside = false;         // paused and hidden for the player's stroke
+  bool _playAgain = false;     // the hand was still drawing when it stepped aside
+  float _sinceLift = 0;        // s of game time since the finger lifted, while aside
 };

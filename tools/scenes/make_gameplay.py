@@ -20,6 +20,7 @@ CARD_TEXT = "#4a3526"
 WHITE = "#ffffff"
 OUTLINE = "#1b2438"    # outline of light text over the world
 DIM = "#0b1222c0"      # behind modal panels
+END_BACKDROP = "#111a2c"  # the end screen hides the level: its objects and the HUD would clutter the frame
 
 # Sorting orders: world sprites 0..10, the canvas 100, flying coins and confetti above it.
 CANVAS_ORDER = 100
@@ -107,17 +108,20 @@ def button(name, sprite, anchor, pos, size, actions, caption=None, caption_size=
 
 
 def coin_counter(prefix, icon_uid=None):
-    """The coin balance: a pill with the coin and the stored count, kept fresh by CoinText."""
+    """The coin balance: a pill with the coin and the stored count, kept fresh by CoinText. It sits on
+    the second row at the right, beside the countdown, where it has room for the widest balance the
+    counter holds (2147483647); the label only shrinks for the longest ones."""
     text_uid = prefix[0].lower() + prefix[1:] + "CoinText"
-    return node(prefix + "Coins", rect((1, 1), (-170, -78), (290, 96)), [image(UI + "coin_counter_bg")], [
-        node(prefix + "CoinIcon", rect((0, 0.5), (40, 0), (86, 86)), [image(ICONS + "coin", preserveAspect=True)],
+    return node(prefix + "Coins", rect((1, 1), (-210, -188), (380, 96)), [image(UI + "coin_counter_bg")], [
+        node(prefix + "CoinIcon", rect((0, 0.5), (46, 0), (76, 76)), [image(ICONS + "coin", preserveAspect=True)],
              uid=icon_uid),
-        node(prefix + "CoinText", rect((0.5, 0.5), (28, 0), (200, 80)),
+        # From just past the coin to the pill's rounded end.
+        node(prefix + "CoinText", rect((0, 0.5), (225, 0), (266, 80)),
              [text("0", 52, WHITE, bold=True), {"type": "CoinText", "txt": "#" + text_uid}], uid=text_uid)])
 
 
-def dim(name="Dim"):
-    return node(name, rect(stretch=True, hit=True), [image(color=DIM)])
+def dim(name="Dim", color=DIM):
+    return node(name, rect(stretch=True, hit=True), [image(color=color)])
 
 
 # --- world ----------------------------------------------------------------------------------------
@@ -145,7 +149,7 @@ def world_objects():
         {"name": "Backdrop", "position": [0, 1.0], "components": [
             {"type": "ShapeRenderer", "sortingOrder": -10, "shapes": backdrop_shapes()}]},
         {"id": "eventSystem", "name": "EventSystem", "components": [
-            {"type": "EventSystem"}, {"type": "GraphicRaycastCustom", "m_EventSystem": "#eventSystem"},
+            {"type": "EventSystem"},
             {"type": "UI_stack"}]},
         {"id": "start", "name": "Anchor", "tag": "Rope", "layer": "Rope", "position": [0, -3.4], "components": [
             {"type": "Rigidbody2D", "bodyType": "Static"},
@@ -243,7 +247,7 @@ def hud():
         node("LevelBadge", rect(top, (0, -78), (420, 110)), [image(UI + "level_badge")], [
             node("LevelLabel", rect(stretch=True), [text("Level 1", 58, WHITE, outline=OUTLINE, bold=True)],
                  uid="levelLabel")]),
-        node("Timer", rect(top, (0, -188), (250, 84)), [image(UI + "coin_counter_bg", color="#ffffffe0")], [
+        node("Timer", rect(top, (0, -188), (250, 84)), [image(UI + "timer_bg", color="#ffffffe0")], [
             node("TimerRing", rect((0, 0.5), (48, 0), (70, 70)), [image(UI + "timer_ring", color="#ffffff40")]),
             node("CountdownFill", rect((0, 0.5), (48, 0), (70, 70)),
                  [image(UI + "timer_ring", color="#7ee081", imageType="Filled", fillMethod="Radial360")],
@@ -263,7 +267,7 @@ def hud():
                [click("ui", "BackToHome")], icon=UI + "icon_home", uid="homeInGame"),
         button("ReplayInGame", UI + "round_button", (0, 1), (200, -78), (110, 110),
                [click("controller", "Replay")], icon=UI + "icon_replay", uid="replayInGame"),
-        button("SettingInGame", UI + "round_button", (1, 1), (-75, -200), (110, 110),
+        button("SettingInGame", UI + "round_button", (1, 1), (-75, -78), (110, 110),
                [click("uiInGame", "ShowSetting", True)], icon=UI + "icon_settings"),
         button("SkipInGame", UI + "button_orange", (1, 0), (-150, 100), (250, 110),
                [click("controller", "SkipLevelIngame")], caption="SKIP", caption_size=50, icon=ICONS + "video",
@@ -275,7 +279,8 @@ def hud():
 
 def home():
     kids = [
-        node("HomeShade", rect(stretch=True), [image(color="#0b1222d8")]),
+        # Takes the taps that land beside the home screen's own buttons: the HUD below must not react.
+        node("HomeShade", rect(stretch=True, hit=True), [image(color="#0b1222d8")]),
         node("Title", rect((0.5, 0.5), (0, 520), (900, 260)), [], [
             node("TitleShadow", rect(stretch=True), [text("LASSO", 230, "#0b1222a0", bold=True)]),
             node("TitleText", rect((0.5, 0.5), (0, 12), (900, 260)),
@@ -286,12 +291,27 @@ def home():
         button("StartButton", UI + "button_green", (0.5, 0.5), (0, -330), (560, 200),
                [click("controller", "StartGame")], caption="PLAY", caption_size=100, uid="startButton"),
         coin_counter("Home"),  # the balance stays in sight above the shade
-        button("SettingHome", UI + "round_button", (1, 1), (-75, -200), (110, 110),
+        button("SettingHome", UI + "round_button", (1, 1), (-75, -78), (110, 110),
                [click("uiInGame", "ShowSetting", True)], icon=UI + "icon_settings"),
         node("HowTo", rect((0.5, 0.5), (0, -520), (900, 80)),
              [text("Draw one stroke from the anchor", 44, "#ffffffc0")]),
     ]
     return node("StartPanel", rect(stretch=True), [], kids, uid="startPanel")
+
+
+def confetti():
+    """Confetti popping out of the win title. Particles live in the world, not on the canvas, so the
+    emitter is a plain object placed in world units where the title sits on the reference screen;
+    it plays each time the win notice is shown."""
+    title_y = 1.0 + 660 / (1920 / 10)  # the camera's centre plus the title's canvas height in world units
+    return {"name": "Confetti", "position": [0, round(title_y, 2)], "components": [
+        {"type": "ParticleSystem", "sortingOrder": OVERLAY_ORDER, "playOnAwake": True, "burstCount": 70,
+         "maxParticles": 70, "duration": 3, "startLifetime": [1.8, 2.6], "startSpeed": [3, 6.5],
+         "startSize": [0.1, 0.16], "startRotation": [0, 360], "angularVelocity": [-540, 540],
+         "gravity": [0, -7], "drag": 1.2, "emitterShape": "Box", "shapeSize": [4.2, 0.4], "direction": [0, 1],
+         "coneAngle": 55, "fadeOut": 0.3, "colors": ["#ff5470", "#3fa9f5", "#5ad35f", "#ffc43a", "#b06bff"],
+         "shapes": [{"type": "roundedRect", "size": [1, 0.55], "cornerRadius": 0.12},
+                    {"type": "circle", "radius": 0.4}]}]}
 
 
 def end_screen():
@@ -318,13 +338,13 @@ def end_screen():
                caption="REPLAY", caption_size=72, uid="replayOnLose"),
     ]
     kids = [
-        dim("EndDim"),
-        coin_counter("End", icon_uid="coinIcon"),  # where the reward's coins land, above the shade
-        node("Confetti", rect(card, (0, 700), (10, 10)), [
-            {"type": "ParticleSystem", "sortingOrder": OVERLAY_ORDER, "playOnAwake": True}]),
+        dim("EndDim", END_BACKDROP),
+        coin_counter("End", icon_uid="coinIcon"),  # where the reward's coins land, above the backdrop
         # Each notice holds what only its screen shows: the win screen hides the lose notice with the
         # lose screen's buttons, and the other way round.
         node("WinNoti", rect(stretch=True), [], [
+            # The sun the frame's rays burst from; behind the frame, clear of the title's letters.
+            node("WinBurst", rect(card, (0, 305), (340, 340)), [image(UI + "notice_win", preserveAspect=True)]),
             node("WinFrame", rect(card, (0, 250), (640, 640)), [
             {"type": "SkeletonGraphic", "skeletonData": "skeletons/winframe.json", "animationName": "idle",
              "loop": True, "scale": 100},
@@ -334,9 +354,9 @@ def end_screen():
              [text("+100 <sprite=0>", 96, "#ffd166", outline="#7a3e12", bold=True, sheet="sprites/icons.json")],
              uid="rewardText"),
             x3, win_buttons,
-            node("WinBurst", rect(card, (0, 660), (900, 240)), [image(UI + "notice_win", preserveAspect=True)]),
             node("WinNotiText", rect(card, (0, 660), (900, 240)),
-                 [text("LEVEL CLEAR!", 96, WHITE, outline="#9a4b00", bold=True)])], uid="winNoti"),
+                 [text("LEVEL CLEAR!", 96, WHITE, outline="#9a4b00", bold=True)]),
+            confetti()], uid="winNoti"),
         node("LoseNoti", rect(stretch=True), [], [
             node("LoseCloud", rect(card, (0, 660), (900, 240)), [image(UI + "notice_lose", preserveAspect=True)]),
             node("LoseNotiText", rect(card, (0, 660), (900, 240)),
@@ -408,7 +428,8 @@ def canvas():
     root = {"id": "canvas", "name": "Canvas", "layer": "UI", "components": [
         {"type": "RectTransform", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0,
          "sortingOrder": CANVAS_ORDER},
-        {"type": "CanvasScalerUI"}],
+        {"type": "CanvasScalerUI"},
+        {"type": "GraphicRaycaster"}, {"type": "GraphicRaycastCustom", "m_EventSystem": "#eventSystem"}],
         "children": [hud_node, home(), end_screen(), settings_panel(), exit_panel()]}
     return [ink, root]
 

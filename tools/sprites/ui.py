@@ -253,9 +253,17 @@ def clock():
            [circle(2.5, "#9aa8ba", (26 * math.cos(math.radians(a)), -4 + 26 * math.sin(math.radians(a))))
             for a in (0, 90, 180, 270)]
 
+def dark_pill(w, h):
+    """A dark rounded plate for a HUD readout, drawn at the proportions of the rect it fills so its
+    ends stay round."""
+    return [rrect(w, h - 4, (h - 4) / 2, "#0b1322a0", (0, -2)), rrect(w - 4, h - 8, (h - 8) / 2, "#1a2740d8", (0, 0)),
+            rrect(w - 20, 16, 8, "#ffffff18", (0, h / 2 - 22))]
+
 def coin_counter_bg():
-    return [rrect(320, 96, 48, "#0b1322a0", (0, -2)), rrect(316, 92, 46, "#1a2740d8", (0, 0)),
-            rrect(300, 16, 8, "#ffffff18", (0, 28))]
+    return dark_pill(380, 100)
+
+def timer_bg():
+    return dark_pill(300, 100)
 
 def level_badge():
     return [rrect(260, 96, 48, "#1f73c4", (0, -2)), rrect(260, 90, 45, "#3fa9f5", (0, 3)),
@@ -309,7 +317,8 @@ SPRITES = [
     ("hand", [160, 200], hand),
     ("timer_ring", [200, 200], timer_ring),
     ("clock", [100, 100], clock),
-    ("coin_counter_bg", [320, 100], coin_counter_bg),
+    ("coin_counter_bg", [380, 100], coin_counter_bg),
+    ("timer_bg", [300, 100], timer_bg),
     ("level_badge", [260, 100], level_badge),
     ("notice_win", [600, 600], notice_win),
     ("notice_lose", [600, 600], notice_lose),

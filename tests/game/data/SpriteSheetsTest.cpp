@@ -37,7 +37,7 @@ const std::vector<SheetCase> kSheets = {
       "button_grey", "round_button", "icon_home", "icon_replay", "icon_skip", "icon_settings",
       "icon_music", "icon_music_off", "icon_sound", "icon_sound_off", "icon_close", "icon_shop",
       "icon_play", "frame_win", "frame_lose", "progress_bg", "progress_fill", "bubble", "hand",
-      "timer_ring", "clock", "coin_counter_bg", "level_badge", "notice_win", "notice_lose"},
+      "timer_ring", "timer_bg", "clock", "coin_counter_bg", "level_badge", "notice_win", "notice_lose"},
      false},
 };
 

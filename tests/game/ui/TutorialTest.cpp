@@ -1,18 +1,22 @@
 // The tutorial: shown only in the first three levels and hidden when the rope goes live; a lone
 // hand drawing, returning and pausing forever; a hand of a several-hand tutorial drawing once and
-// again from the start each time it is re-activated.
+// again from the start each time it is re-activated; the hand out of the way while the player draws.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameComponents.h"
 #include "game/core/MsgBus.h"
 #include "game/ui/CheckToShowTutorial.h"
@@ -66,6 +70,37 @@ class TutorialTest : public ::testing::Test {
            << "(" << p.x << ", " << p.y << ") is not (" << q.x << ", " << q.y << ")";
   }
   engine::Vec2 HandAt() { return hand->transform.position(); }
+  float FromStart(engine::Vec2 p) { return (p - kStart).Length(); }
+
+  struct Seen {  // the tutorial as one frame drew it
+    bool hand, line;
+    engine::Vec2 at;
+  };
+  // The finger down at `screen` (pixels of the 540 × 960 headless screen) for `seconds`, then up;
+  // each of those frames goes to `held`.
+  void Press(engine::Vec2 screen, double seconds) {
+    auto& input = engine::InputSystem::Of(*world).Scripted();
+    const int frames = static_cast<int>(seconds / kFrame + 0.5);
+    input.Hold(screen, frames);
+    input.Release();
+    for (int i = 0; i < frames; ++i) {
+      world->Frame();
+      held.push_back({hand->activeSelf(), line->enabled(), HandAt()});
+    }
+  }
+  // A UI panel over the lower half of the screen, as the HUD's buttons are.
+  void PlacePanel() {
+    engine::GameObject* canvas = world->CreateGameObject("Canvas");
+    canvas->layer = engine::Layers::NameToLayer("UI");
+    canvas->AddComponent<engine::RectTransform>()->referenceResolution = {540, 960};
+    engine::GameObject* panel = world->CreateGameObject("Panel", canvas);
+    panel->layer = canvas->layer;
+    auto* rect = panel->AddComponent<engine::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 0.5f};
+    rect->sizeDelta = {0, 0};
+    rect->raycastTarget = true;
+  }
   bool OnTheStroke(engine::Vec2 p) {  // strictly between the start and the end, on the segment
     engine::Vec2 d = kEnd - kStart, r = p - kStart;
     float along = (r.x * d.x + r.y * d.y) / (d.x * d.x + d.y * d.y);
@@ -80,6 +115,7 @@ class TutorialTest : public ::testing::Test {
   engine::Ref<engine::GameObject> hand;
   engine::Ref<engine::LineRenderer> line;
   double t0 = 0;
+  std::vector<Seen> held;  // every frame with the finger down so far
 };
 
 TEST_F(TutorialTest, ItShowsInTheFirstThreeLevelsAndHidesWhenTheRopeGoesLive) {
@@ -155,6 +191,60 @@ TEST_F(TutorialTest, AHandOfSeveralDrawsOnceAndAgainFromTheStartWhenReactivated)
   EXPECT_TRUE(At(line->GetPosition(1), HandAt()));
   RunTo(1);
   EXPECT_FALSE(hand->activeSelf());
+}
+
+// A press on the play area is the player drawing: the hand and its line step aside and stand still,
+// and half a second (its pause) after the finger lifts the hand draws again from the start point.
+TEST_F(TutorialTest, ALoneHandStepsAsideWhileThePlayerDrawsAndStartsOverAfterItsPause) {
+  constexpr engine::Vec2 kPlayArea{270, 700};
+  Place(0);
+  RunTo(1);
+  const engine::Vec2 before = HandAt();
+  ASSERT_TRUE(OnTheStroke(before));
+  Press(kPlayArea, 1);
+  for (const Seen& f : held) {
+    EXPECT_FALSE(f.hand) << "the hand shows over the player's stroke";
+    EXPECT_FALSE(f.line) << "the demonstrated line shows over the player's stroke";
+    EXPECT_TRUE(At(f.at, before)) << "the hand went on drawing behind the player's stroke";
+  }
+
+  const double lift = Now();
+  RunTo(lift - t0 + 0.5 - kFrame);
+  EXPECT_FALSE(hand->activeSelf()) << "back before its pause is over";
+  RunTo(lift - t0 + 0.5 + kFrame);
+  ASSERT_TRUE(hand->activeSelf());
+  EXPECT_TRUE(line->enabled());
+  EXPECT_LT(FromStart(HandAt()), 0.1f * FromStart(kEnd)) << "it starts over from the start point";
+  EXPECT_TRUE(At(line->GetPosition(1), HandAt()));
+  RunTo(Now() - t0 + 1);
+  EXPECT_TRUE(OnTheStroke(HandAt())) << "it draws again";
+  EXPECT_TRUE(At(line->GetPosition(1), HandAt()));
+}
+
+TEST_F(TutorialTest, APressOnTheUiIsNoStrokeAndTheHandGoesOnDrawing) {
+  constexpr engine::Vec2 kOnPanel{270, 200};
+  Place(0);
+  PlacePanel();
+  RunTo(0.5);
+  Press(kOnPanel, 1);
+  for (const Seen& f : held) {
+    EXPECT_TRUE(f.hand);
+    EXPECT_TRUE(f.line);
+  }
+  EXPECT_GT(FromStart(held.back().at), FromStart(held.front().at)) << "the hand stood still";
+  EXPECT_TRUE(OnTheStroke(HandAt()));
+}
+
+TEST_F(TutorialTest, AHandOfSeveralThatHasDrawnStaysHiddenAfterThePlayersStroke) {
+  Place(0, true);
+  RunTo(1.5);
+  ASSERT_FALSE(hand->activeSelf());
+  Press({270, 700}, 0.5);
+  EXPECT_FALSE(line->enabled());
+  RunTo(Now() - t0 + 1);
+  EXPECT_FALSE(hand->activeSelf()) << "it draws once per activation, not once per player stroke";
+  EXPECT_TRUE(line->enabled()) << "its drawn line is back";
+  EXPECT_TRUE(At(line->GetPosition(1), kEnd));
 }
 
 }  // namespace
