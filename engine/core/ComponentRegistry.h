@@ -63,6 +63,21 @@ class ComponentTypeBuilder {
     return *this;
   }
 
+  // A field whose value must also pass `check` when the data loads: check(value) throws FieldError
+  // with the reason. For plain values: references are not resolved at that point.
+  template <class F, class Base, class Check>
+  ComponentTypeBuilder& Field(std::string name, F Base::*member, Check check) {
+    static_assert(std::is_base_of_v<Base, T>);
+    _type.fields.push_back(
+        {std::move(name), [member, check](const nlohmann::json& j, LoadContext& ctx) -> FieldSetter {
+           auto make = FieldTraits<F>::Parse(j, ctx);
+           check(make(BuildContext{}));
+           return
+               [member, make](Component& c, const BuildContext& b) { static_cast<T&>(c).*member = make(b); };
+         }});
+    return *this;
+  }
+
   template <class Base>
   ComponentTypeBuilder& Action(std::string name, void (Base::*method)()) {
     static_assert(std::is_base_of_v<Base, T>);

@@ -54,13 +54,15 @@ struct FieldTraits<int> {
 
 template <>
 struct FieldTraits<float> {
-  static FieldMaker<float> Parse(const nlohmann::json& j, LoadContext&) {
+  // A number that fits a float: larger ones would turn into infinity.
+  static float Value(const nlohmann::json& j) {
     if (!j.is_number()) throw FieldError("expected a number, got " + JsonKind(j));
     double v = j.get<double>();
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
       throw FieldError("number is out of range");
-    return Constant(static_cast<float>(v));
+    return static_cast<float>(v);
   }
+  static FieldMaker<float> Parse(const nlohmann::json& j, LoadContext&) { return Constant(Value(j)); }
 };
 
 template <>
@@ -76,7 +78,7 @@ struct FieldTraits<Vec2> {
   static Vec2 Value(const nlohmann::json& j) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
       throw FieldError("expected [x, y], got " + JsonKind(j));
-    return {j[0].get<float>(), j[1].get<float>()};
+    return {FieldTraits<float>::Value(j[0]), FieldTraits<float>::Value(j[1])};
   }
   static FieldMaker<Vec2> Parse(const nlohmann::json& j, LoadContext&) { return Constant(Value(j)); }
 };

@@ -22,6 +22,7 @@ struct LoadContext {
   std::string file;                              // data-relative path, for messages
   std::map<std::string, const ObjectDef*> ids;   // every "id" of the file
   Assets* assets = nullptr;
+  int depth = 0;  // how deep the object of the field being read sits (inline templates go on from it)
 };
 
 struct BuildContext {

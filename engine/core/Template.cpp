@@ -17,7 +17,17 @@ struct Pending {
   ComponentDef* def;
   const json* data;
   std::string objectPath;
+  int depth;  // of its object, for templates written inline in its fields
 };
+
+// A path too long to read whole keeps its first and last names: enough to find the branch.
+std::string Abbreviated(const std::string& path) {
+  std::vector<size_t> slashes;
+  for (size_t i = 0; i < path.size(); ++i)
+    if (path[i] == '/') slashes.push_back(i);
+  if (slashes.size() < 8) return path;
+  return path.substr(0, slashes[2]) + "/..." + path.substr(slashes[slashes.size() - 3]);
+}
 
 class Parser {
  public:
@@ -27,14 +37,23 @@ class Parser {
     throw DataError(_ctx.file + ": object '" + objectPath + "': " + what);
   }
 
-  void ParseObject(const json& j, ObjectDef& out, const std::string& parentPath) {
-    std::string path = parentPath;
-    if (!j.is_object()) Fail(path.empty() ? "?" : path + "/?", "expected an object, got " + JsonKind(j));
+  // On entry `_path` names the parent of `j`; `j`'s name is added while it is read and taken off
+  // again when it returns: one string for the whole walk, so a deep file copies no path per level.
+  void ParseObject(const json& j, ObjectDef& out, int depth) {
+    const size_t parentLength = _path.size();
+    auto here = [&](const std::string& name) { return parentLength ? _path + "/" + name : name; };
+    if (!j.is_object()) Fail(here("?"), "expected an object, got " + JsonKind(j));
     if (j.contains("name")) {
-      if (!j["name"].is_string()) Fail(parentPath + "/?", "field 'name': expected a string, got " + JsonKind(j["name"]));
+      if (!j["name"].is_string())
+        Fail(here("?"), "field 'name': expected a string, got " + JsonKind(j["name"]));
       out.name = j["name"].get<std::string>();
     }
-    path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+    if (parentLength) _path += '/';
+    _path += out.name;
+    const std::string& path = _path;  // back to this object's own path whenever a child returns
+    if (depth > Template::kMaxDepth)
+      Fail(Abbreviated(path), "nested " + std::to_string(depth) + " objects deep; at most " +
+                                  std::to_string(Template::kMaxDepth) + " are allowed");
     for (auto& [key, value] : j.items())
       if (!kObjectKeys.count(key)) Fail(path, "unknown field '" + key + "'");
     auto field = [&](const char* key) -> const json* { return j.contains(key) ? &j[key] : nullptr; };
@@ -78,11 +97,13 @@ class Parser {
     check("position", [&](const json& v) { out.position = FieldTraits<Vec2>::Value(v); });
     check("rotation", [&](const json& v) {
       if (!v.is_number()) throw FieldError("expected degrees, got " + JsonKind(v));
-      out.rotation = v.get<float>();
+      out.rotation = FieldTraits<float>::Value(v);
     });
     check("scale", [&](const json& v) {
-      if (v.is_number()) out.scale = {v.get<float>(), v.get<float>()};
-      else out.scale = FieldTraits<Vec2>::Value(v);
+      if (v.is_number())
+        out.scale = {FieldTraits<float>::Value(v), FieldTraits<float>::Value(v)};
+      else
+        out.scale = FieldTraits<Vec2>::Value(v);
     });
     if (auto* list = field("components")) {
       if (!list->is_array()) Fail(path, "field 'components': expected a list, got " + JsonKind(*list));
@@ -95,13 +116,15 @@ class Parser {
         if (!type) Fail(path, "unknown component type '" + typeName + "'");
         out.components.push_back({type, {}});
       }
-      for (size_t i = 0; i < list->size(); ++i) _pending.push_back({&out.components[i], &(*list)[i], path});
+      for (size_t i = 0; i < list->size(); ++i)
+        _pending.push_back({&out.components[i], &(*list)[i], path, depth});
     }
     if (auto* list = field("children")) {
       if (!list->is_array()) Fail(path, "field 'children': expected a list, got " + JsonKind(*list));
       out.children.resize(list->size());
-      for (size_t i = 0; i < list->size(); ++i) ParseObject((*list)[i], out.children[i], path);
+      for (size_t i = 0; i < list->size(); ++i) ParseObject((*list)[i], out.children[i], depth + 1);
     }
+    _path.resize(parentLength);
   }
 
   // Fields go second, once every id of the file is known.
@@ -118,6 +141,7 @@ class Parser {
         const ComponentType::Field* f = type.FindField(key);
         std::string where = "component '" + type.name + "', field '" + key + "'";
         if (!f) Fail(p.objectPath, where + ": unknown field");
+        _ctx.depth = p.depth;
         try {
           p.def->setters.push_back(f->parse(value, _ctx));
         } catch (const FieldError& e) {
@@ -132,11 +156,13 @@ class Parser {
  private:
   LoadContext _ctx;
   std::vector<Pending> _pending;
+  std::string _path;  // names from the root down to the object being read, '/' between them
 };
 
 }  // namespace
 
-std::shared_ptr<const Template> Template::FromJson(const json& j, const std::string& file, Assets* assets) {
+std::shared_ptr<const Template> Template::FromJson(const json& j, const std::string& file, Assets* assets,
+                                                   int depth) {
   auto t = std::make_shared<Template>();
   t->_file = file;
   Parser parser(file, assets);
@@ -146,10 +172,10 @@ std::shared_ptr<const Template> Template::FromJson(const json& j, const std::str
     const json& list = j["objects"];
     if (!list.is_array()) throw DataError(file + ": field 'objects': expected a list, got " + JsonKind(list));
     t->_roots.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i) parser.ParseObject(list[i], t->_roots[i], "");
+    for (size_t i = 0; i < list.size(); ++i) parser.ParseObject(list[i], t->_roots[i], depth + 1);
   } else {
     t->_roots.resize(1);
-    parser.ParseObject(j, t->_roots[0], "");
+    parser.ParseObject(j, t->_roots[0], depth + 1);
   }
   parser.ParseFields();
   return t;

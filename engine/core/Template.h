@@ -42,8 +42,14 @@ struct ObjectDef {
 
 class Template {
  public:
+  // How deep objects may nest, counting a root as 1: generous for authored data, and a bound on the
+  // parser's recursion, which a file nested thousands deep would otherwise run out of stack.
+  static constexpr int kMaxDepth = 256;
+
   // Parses a template (one root object) or a scene (an "objects" list). `file` names it in errors.
-  static std::shared_ptr<const Template> FromJson(const nlohmann::json& j, const std::string& file, Assets* assets);
+  // `depth`: objects above it, for a template written inside another one's component field.
+  static std::shared_ptr<const Template> FromJson(const nlohmann::json& j, const std::string& file,
+                                                  Assets* assets, int depth = 0);
 
   const std::string& file() const { return _file; }
   const std::vector<ObjectDef>& roots() const { return _roots; }

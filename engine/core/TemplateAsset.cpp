@@ -30,8 +30,12 @@ FieldMaker<TemplateAsset> FieldTraits<TemplateAsset>::Parse(const nlohmann::json
   if (!j.is_string() && !j.is_object())
     throw FieldError("expected a template file path, \"#id\" or an inline object, got " + JsonKind(j));
   try {
-    if (j.is_object())
-      return Constant(TemplateAsset{Template::FromJson(j, ctx.file + " (inline template)", ctx.assets), ""});
+    if (j.is_object()) {
+      // Nested inline templates keep one mark: the path inside the message says how deep it is.
+      const std::string inlineMark = " (inline template)";
+      const std::string file = ctx.file.ends_with(inlineMark) ? ctx.file : ctx.file + inlineMark;
+      return Constant(TemplateAsset{Template::FromJson(j, file, ctx.assets, ctx.depth), ""});
+    }
     const std::string text = j.get<std::string>();
     if (!ctx.assets) throw FieldError("templates cannot be loaded here");
     if (!text.starts_with("#")) return Constant(TemplateAsset{ctx.assets->LoadTemplate(text), text});
@@ -42,7 +46,7 @@ FieldMaker<TemplateAsset> FieldTraits<TemplateAsset>::Parse(const nlohmann::json
     const nlohmann::json* object = FindObject(file, id);
     if (!object) throw FieldError("object '" + id + "' is not in " + ctx.file);
     const std::string where = ctx.file + "#" + id;
-    return Constant(TemplateAsset{Template::FromJson(*object, where, ctx.assets), where});
+    return Constant(TemplateAsset{Template::FromJson(*object, where, ctx.assets, ctx.depth), where});
   } catch (const DataError& e) {
     throw FieldError(e.what());
   }

@@ -111,6 +111,9 @@ GameObject* World::Instantiate(const Template& source, GameObject* parent) {
   }
   --_deferDepth;
   GameObject* first = built.empty() ? nullptr : built.front().second;
+  // A copy that removed its own root while waking (a second single instance) hands back nothing:
+  // outside a frame the root is freed just below, inside one it is gone by the frame's end.
+  if (first && first->IsDestroying()) first = nullptr;
   if (!_inFrame && _deferDepth == 0) RunDestroyQueue();
   return first;
 }

@@ -50,7 +50,8 @@ class World {
 
   GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
   // Copies a template under `parent` (nullptr: scene root) at the template's own pose; returns the
-  // first root. Awake runs for the copy once all its fields and references are set.
+  // first root. Awake runs for the copy once all its fields and references are set. Null when that
+  // root destroyed itself in its own Awake (a second single instance removing itself), as AddComponent.
   GameObject* Instantiate(const Template& source, GameObject* parent = nullptr);
   // Deferred to the end of the frame; outside a frame (tests, tools) it happens at once, unless a
   // copy is being instantiated. Destroying twice is harmless.

@@ -7,7 +7,8 @@
 namespace engine {
 
 void BoxCollider2D::SetSize(Vec2 size) {
-  if (_size == size) return;
+  if (_size == size || !PhysicsLimits::Admit(*this, typeName(), "size", size, PhysicsLimits::kCoordinate))
+    return;
   _size = size;
   Rebuild();
 }
@@ -16,6 +17,10 @@ void BoxCollider2D::MakeShapes(const ShapeFrame& frame, std::vector<std::unique_
   Vec2 h = _size * 0.5f, o = offset();
   std::vector<Vec2> corners{frame.Map(o + Vec2{-h.x, -h.y}), frame.Map(o + Vec2{h.x, -h.y}),
                             frame.Map(o + Vec2{h.x, h.y}), frame.Map(o + Vec2{-h.x, h.y})};
+  if (std::string why = PhysicsLimits::Problem(corners, PhysicsLimits::kCoordinate); !why.empty()) {
+    Warn("BoxCollider2D on '" + gameObject()->name + "': in its body's frame, " + why + "; it has no shape");
+    return;
+  }
   std::vector<Vec2> hull = ConvexDecomposition::SafeHull(corners);
   if (hull.empty()) {
     Warn("BoxCollider2D on '" + gameObject()->name + "': size (" + std::to_string(_size.x) + ", " +
@@ -32,7 +37,7 @@ void BoxCollider2D::MakeShapes(const ShapeFrame& frame, std::vector<std::unique_
 void BoxCollider2D::Register(ComponentRegistry& registry) {
   auto type = registry.Add<BoxCollider2D>("BoxCollider2D");
   AddColliderFields(type);
-  type.Field("size", &BoxCollider2D::_size);
+  type.Field("size", &BoxCollider2D::_size, PhysicsLimits::kCoordinate);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ class BoxCollider2D : public Collider2D {
 
  protected:
   void MakeShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) override;
+  const char* typeName() const override { return "BoxCollider2D"; }
 
  private:
   Vec2 _size{1, 1};

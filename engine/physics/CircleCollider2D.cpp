@@ -8,7 +8,9 @@
 namespace engine {
 
 void CircleCollider2D::SetRadius(float radius) {
-  if (_radius == radius) return;
+  if (_radius == radius ||
+      !PhysicsLimits::Admit(*this, typeName(), "radius", radius, PhysicsLimits::kCoordinate))
+    return;
   _radius = radius;
   Rebuild();
 }
@@ -21,6 +23,17 @@ void CircleCollider2D::MakeShapes(const ShapeFrame& frame, std::vector<std::uniq
          " makes no circle; it has no shape");
     return;
   }
+  // Scaled, or carried by a far parent's body, a circle from sane data may still be out of range.
+  std::string why = PhysicsLimits::Problem(centre, PhysicsLimits::kCoordinate);
+  if (!why.empty())
+    why = "centre " + why;
+  else if (why = PhysicsLimits::Problem(r, PhysicsLimits::kCoordinate); !why.empty())
+    why = "radius " + why;
+  if (!why.empty()) {
+    Warn("CircleCollider2D on '" + gameObject()->name + "': in its body's frame, its " + why +
+         "; it has no shape");
+    return;
+  }
   auto circle = std::make_unique<b2CircleShape>();
   circle->m_p = ToB2(centre);
   circle->m_radius = r;
@@ -30,7 +43,7 @@ void CircleCollider2D::MakeShapes(const ShapeFrame& frame, std::vector<std::uniq
 void CircleCollider2D::Register(ComponentRegistry& registry) {
   auto type = registry.Add<CircleCollider2D>("CircleCollider2D");
   AddColliderFields(type);
-  type.Field("radius", &CircleCollider2D::_radius);
+  type.Field("radius", &CircleCollider2D::_radius, PhysicsLimits::kCoordinate);
 }
 
 }  // namespace engine

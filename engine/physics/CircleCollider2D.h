@@ -15,6 +15,7 @@ class CircleCollider2D : public Collider2D {
 
  protected:
   void MakeShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) override;
+  const char* typeName() const override { return "CircleCollider2D"; }
 
  private:
   float _radius = 0.5f;

@@ -42,6 +42,10 @@ void Collider2D::SetIsTrigger(bool trigger) {
 }
 
 void Collider2D::SetSharedMaterial(std::optional<PhysicsMaterial2D> material) {
+  if (material &&
+      !(PhysicsLimits::Admit(*this, typeName(), "friction", material->friction, PhysicsLimits::kSurface) &&
+        PhysicsLimits::Admit(*this, typeName(), "bounciness", material->bounciness, PhysicsLimits::kSurface)))
+    return;
   _sharedMaterial = material;
   PhysicsMaterial2D m = Material();
   for (b2Fixture* f : _fixtures) {
@@ -57,7 +61,9 @@ void Collider2D::SetSharedMaterial(std::optional<PhysicsMaterial2D> material) {
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
-  if (_offset == offset) return;
+  if (_offset == offset ||
+      !PhysicsLimits::Admit(*this, typeName(), "offset", offset, PhysicsLimits::kCoordinate))
+    return;
   _offset = offset;
   Rebuild();
 }
@@ -145,6 +151,15 @@ void Collider2D::CreateFixtures() {
   _rigidbody = rb;
   std::vector<std::unique_ptr<b2Shape>> shapes;
   MakeShapes(CurrentFrame(), shapes);
+  // Box2D asserts on the mass data of what a rigid body carries (of any type: it may turn dynamic).
+  std::string why;
+  for (size_t i = 0; rb && i < shapes.size() && why.empty(); ++i)
+    why = PhysicsLimits::MassProblem(*shapes[i]);
+  if (!why.empty()) {
+    Warn(std::string(typeName()) + " on '" + gameObject()->name + "': its shape " + why +
+         "; it has no shape");
+    shapes.clear();
+  }
   if (shapes.empty()) {
     _rigidbody = nullptr;
     return;
@@ -152,6 +167,12 @@ void Collider2D::CreateFixtures() {
   if (rb) {
     _body = rb->body();
   } else {
+    const char* notMade = "it has no shape";
+    if (!PhysicsLimits::Admit(*this, typeName(), "position", transform().position(),
+                              PhysicsLimits::kCoordinate, notMade) ||
+        !PhysicsLimits::Admit(*this, typeName(), "rotation", transform().rotation(), PhysicsLimits::kAngle,
+                              notMade))
+      return;
     b2BodyDef def;
     def.type = b2_staticBody;
     _syncedPosition = transform().position();
@@ -234,7 +255,10 @@ bool Collider2D::SyncFromTransform() {
     if (p != _syncedPosition || r != _syncedRotation) {
       _syncedPosition = p;
       _syncedRotation = r;
-      _ownBody->SetTransform(ToB2(p), r * kDegToRad);
+      const char* kept = "the collider stays where it was";  // said once per move
+      if (PhysicsLimits::Admit(*this, typeName(), "position", p, PhysicsLimits::kCoordinate, kept) &&
+          PhysicsLimits::Admit(*this, typeName(), "rotation", r, PhysicsLimits::kAngle, kept))
+        _ownBody->SetTransform(ToB2(p), r * kDegToRad);
     }
   }
   if (gameObject()->layer != _appliedLayer) Refilter();

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Vec2.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ class Rigidbody2D;
 // A collider lives on the Rigidbody2D of its object or of the nearest parent that has one; without
 // any it gets a static body of its own that follows its transform. Its fixtures exist while it is
 // active and enabled (and its rigid body, if any, is simulated); disabling it ends its contacts.
+// Values and shapes Box2D cannot take (PhysicsLimits) are refused, saying so in the log.
 class Collider2D : public Component {
  public:
   ~Collider2D() override;
@@ -60,6 +62,7 @@ class Collider2D : public Component {
   };
   // The Box2D shapes of this collider in `frame`. Unusable data makes none (say why in the log).
   virtual void MakeShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) = 0;
+  virtual const char* typeName() const = 0;  // for messages: "CircleCollider2D"
 
   // Re-makes the fixtures after the shape data changed.
   void Rebuild();
@@ -79,7 +82,7 @@ class Collider2D : public Component {
   static void AddColliderFields(ComponentTypeBuilder<T>& type) {
     type.Field("isTrigger", &Collider2D::_isTrigger)
         .Field("sharedMaterial", &Collider2D::_sharedMaterial)
-        .Field("offset", &Collider2D::_offset);
+        .Field("offset", &Collider2D::_offset, PhysicsLimits::kCoordinate);
   }
 
  private:

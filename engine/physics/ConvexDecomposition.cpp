@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/PhysicsLimits.h"
+
 namespace engine {
 namespace {
 
@@ -122,7 +124,7 @@ void Merge(const std::vector<Vec2>& p, std::vector<std::vector<int>>& pieces) {
 
 bool ConvexDecomposition::Split(const std::vector<Vec2>& outline, std::vector<std::vector<Vec2>>& pieces,
                                 std::string* why) {
-  auto fail = [&](const char* reason) {
+  auto fail = [&](const std::string& reason) {
     if (why) *why = reason;
     return false;
   };
@@ -130,6 +132,10 @@ bool ConvexDecomposition::Split(const std::vector<Vec2>& outline, std::vector<st
   std::vector<Vec2> p;
   for (Vec2 v : outline) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) return fail("a point is not a finite number");
+    if (!PhysicsLimits::Problem(v, PhysicsLimits::kCoordinate).empty())
+      return fail("a point lies farther than " +
+                  std::to_string(static_cast<long>(PhysicsLimits::kMaxCoordinate)) +
+                  " world units from its body");
     if (p.empty() || Vec2::Distance(p.back(), v) >= kMinSpacing) p.push_back(v);
   }
   while (p.size() > 1 && Vec2::Distance(p.back(), p.front()) < kMinSpacing) p.pop_back();

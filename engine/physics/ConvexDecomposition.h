@@ -16,7 +16,8 @@ class ConvexDecomposition {
   static constexpr float kMinArea = 1e-6f;      // square units; Box2D aborts on (almost) no area
 
   // Convex pieces covering `outline` (either winding, closing point optional). Returns false and
-  // says why in `why` when the outline has no area, crosses itself or cannot be split.
+  // says why in `why` when the outline has no area, crosses itself, cannot be split or reaches
+  // beyond the world Box2D can take (PhysicsLimits).
   static bool Split(const std::vector<Vec2>& outline, std::vector<std::vector<Vec2>>& pieces,
                     std::string* why);
 

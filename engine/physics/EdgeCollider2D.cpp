@@ -15,6 +15,13 @@ std::vector<std::pair<b2Vec2, b2Vec2>> EdgeCollider2D::Segments(const ShapeFrame
   for (Vec2 p : _points) {
     Vec2 q = frame.Map(p + offset());
     if (!IsFinite(q)) continue;
+    if (!PhysicsLimits::Problem(q, PhysicsLimits::kCoordinate).empty()) {
+      // Said once, not once per frame of an outline rewritten every frame.
+      Warn("EdgeCollider2D on '" + gameObject()->name + "': points farther than " +
+           std::to_string(static_cast<long>(PhysicsLimits::kMaxCoordinate)) +
+           " world units from its body are left out");
+      continue;
+    }
     // Box2D aborts on coincident chain points; separate edges of no length misbehave the same way.
     if (any && Vec2::Distance(q, last) < ConvexDecomposition::kMinSpacing) continue;
     if (any) out.emplace_back(ToB2(last), ToB2(q));
@@ -75,7 +82,7 @@ void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
 void EdgeCollider2D::Register(ComponentRegistry& registry) {
   auto type = registry.Add<EdgeCollider2D>("EdgeCollider2D");
   AddColliderFields(type);
-  type.Field("points", &EdgeCollider2D::_points);
+  type.Field("points", &EdgeCollider2D::_points, PhysicsLimits::kCoordinate);
 }
 
 }  // namespace engine

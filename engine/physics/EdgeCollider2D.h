@@ -22,6 +22,7 @@ class EdgeCollider2D : public Collider2D {
 
  protected:
   void MakeShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) override;
+  const char* typeName() const override { return "EdgeCollider2D"; }
 
  private:
   // The segments of the current points in `frame`, degenerate ones left out.

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Box2DConvert.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -129,6 +130,7 @@ void HingeJoint2D::SetConnectedBody(Rigidbody2D* body) {
 }
 
 void HingeJoint2D::SetAnchor(Vec2 anchor) {
+  if (!PhysicsLimits::Admit(*this, "HingeJoint2D", "anchor", anchor, PhysicsLimits::kCoordinate)) return;
   _anchor = anchor;
   if (!_physics) return;
   if (_autoConfigureConnectedAnchor && _joint) {
@@ -138,6 +140,8 @@ void HingeJoint2D::SetAnchor(Vec2 anchor) {
 }
 
 void HingeJoint2D::SetConnectedAnchor(Vec2 anchor) {
+  if (!PhysicsLimits::Admit(*this, "HingeJoint2D", "connectedAnchor", anchor, PhysicsLimits::kCoordinate))
+    return;
   _autoConfigureConnectedAnchor = false;
   _connectedAnchor = anchor;
   if (_physics) Rebuild();
@@ -156,6 +160,10 @@ void HingeJoint2D::SetUseLimits(bool on) {
 }
 
 void HingeJoint2D::SetLimits(JointAngleLimits2D limits) {
+  // Box2D asserts lower <= upper, which no comparison with a NaN passes.
+  if (!PhysicsLimits::Admit(*this, "HingeJoint2D", "limits min", limits.min, PhysicsLimits::kAngle) ||
+      !PhysicsLimits::Admit(*this, "HingeJoint2D", "limits max", limits.max, PhysicsLimits::kAngle))
+    return;
   _limits = limits;
   _def.lowerAngle = std::min(limits.min, limits.max) * kDegToRad;
   _def.upperAngle = std::max(limits.min, limits.max) * kDegToRad;
@@ -169,8 +177,8 @@ float HingeJoint2D::jointAngle() const { return _joint ? _joint->GetJointAngle()
 void HingeJoint2D::Register(ComponentRegistry& registry) {
   registry.Add<HingeJoint2D>("HingeJoint2D")
       .Field("connectedBody", &HingeJoint2D::_connectedBody)
-      .Field("anchor", &HingeJoint2D::_anchor)
-      .Field("connectedAnchor", &HingeJoint2D::_connectedAnchor)
+      .Field("anchor", &HingeJoint2D::_anchor, PhysicsLimits::kCoordinate)
+      .Field("connectedAnchor", &HingeJoint2D::_connectedAnchor, PhysicsLimits::kCoordinate)
       .Field("autoConfigureConnectedAnchor", &HingeJoint2D::_autoConfigureConnectedAnchor)
       .Field("useLimits", &HingeJoint2D::_useLimits)
       .Field("limits", &HingeJoint2D::_limits);

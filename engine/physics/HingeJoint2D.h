@@ -23,7 +23,8 @@ class Rigidbody2D;
 // referenceAngle, and the limits bound that angle (degrees). With autoConfigureConnectedAnchor on,
 // making the joint for a (new) connected body sets connectedAnchor to where `anchor` is now, in the
 // connected body's frame: the joint starts relaxed. Box2D anchors are fixed, so SetConnectedAnchor
-// rebuilds the joint from its stored definition (same referenceAngle).
+// rebuilds the joint from its stored definition (same referenceAngle). Anchors and limits Box2D
+// cannot take (PhysicsLimits) are refused with a logged error.
 class HingeJoint2D : public Component {
  public:
   ~HingeJoint2D() override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
 
@@ -26,6 +27,8 @@ struct FieldTraits<JointAngleLimits2D> {
       } catch (const FieldError& e) {
         throw FieldError(key + ": " + e.what());
       }
+      if (std::string why = PhysicsLimits::Problem(*target, PhysicsLimits::kAngle); !why.empty())
+        throw FieldError(key + " " + why);
     }
     if (l.min > l.max) throw FieldError("limits min is greater than max");
     return Constant(l);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/physics/PhysicsLimits.h"
 
 namespace engine {
 
@@ -28,7 +29,8 @@ struct FieldTraits<PhysicsMaterial2D> {
       } catch (const FieldError& e) {
         throw FieldError(key + ": " + e.what());
       }
-      if (*target < 0) throw FieldError(key + " must not be negative");
+      if (std::string why = PhysicsLimits::Problem(*target, PhysicsLimits::kSurface); !why.empty())
+        throw FieldError(key + " " + why);
     }
     return Constant(m);
   }

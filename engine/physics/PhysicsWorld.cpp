@@ -9,6 +9,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -69,7 +70,13 @@ bool PhysicsWorld::CanEdit(const char* what) const {
 
 Vec2 PhysicsWorld::gravity() const { return ToVec(_b2->GetGravity()); }
 
-void PhysicsWorld::SetGravity(Vec2 g) { _b2->SetGravity(ToB2(g)); }
+void PhysicsWorld::SetGravity(Vec2 g) {
+  if (std::string why = PhysicsLimits::Problem(g, PhysicsLimits::kGravity); !why.empty()) {
+    Log::Error("Physics: gravity " + why + "; refused");
+    return;
+  }
+  _b2->SetGravity(ToB2(g));
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a >= Layers::kCount || b < 0 || b >= Layers::kCount) {

@@ -46,7 +46,7 @@ class PhysicsWorld : public WorldSystem {
   void FixedStep(float dt) override;
 
   Vec2 gravity() const;
-  void SetGravity(Vec2 gravity);
+  void SetGravity(Vec2 gravity);  // refused, with a logged error, beyond what Box2D can take
 
   // Layer collision matrix (symmetric; every pair collides by default).
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

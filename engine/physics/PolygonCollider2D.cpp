@@ -34,7 +34,7 @@ void PolygonCollider2D::MakeShapes(const ShapeFrame& frame, std::vector<std::uni
 void PolygonCollider2D::Register(ComponentRegistry& registry) {
   auto type = registry.Add<PolygonCollider2D>("PolygonCollider2D");
   AddColliderFields(type);
-  type.Field("points", &PolygonCollider2D::_points);
+  type.Field("points", &PolygonCollider2D::_points, PhysicsLimits::kCoordinate);
 }
 
 }  // namespace engine

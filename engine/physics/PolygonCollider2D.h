@@ -18,6 +18,7 @@ class PolygonCollider2D : public Collider2D {
 
  protected:
   void MakeShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& out) override;
+  const char* typeName() const override { return "PolygonCollider2D"; }
 
  private:
   std::vector<Vec2> _points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};

@@ -5,12 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Box2DConvert.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
 
 constexpr float kMinMass = 0.0001f;  // kg
+using L = PhysicsLimits;
 
 b2BodyType ToB2Type(RigidbodyType2D type) {
   switch (type) {
@@ -38,11 +40,16 @@ void Rigidbody2D::CreateBody() {
   if (_body || !isActiveAndEnabled() || IsDestroying()) return;
   if (!_physics) _physics = &PhysicsWorld::Of(world());
   if (!_physics->CanEdit("create a rigid body")) return;
+  const Vec2 position = transform().position();
+  const float rotation = transform().rotation();
+  if (!L::Admit(*this, "Rigidbody2D", "position", position, L::kCoordinate, "it is not simulated") ||
+      !L::Admit(*this, "Rigidbody2D", "rotation", rotation, L::kAngle, "it is not simulated"))
+    return;
   PhysicsWorld::EditScope scope(*_physics);
   b2BodyDef def;
   def.type = ToB2Type(_bodyType);
-  _syncedPosition = transform().position();
-  _syncedRotation = transform().rotation();
+  _syncedPosition = position;
+  _syncedRotation = rotation;
   def.position = engine::ToB2(_syncedPosition);
   def.angle = _syncedRotation * kDegToRad;
   if (_bodyType != RigidbodyType2D::Static) {
@@ -125,21 +132,25 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
+  if (!L::Admit(*this, "Rigidbody2D", "gravityScale", scale, L::kGravityScale)) return;
   _gravityScale = scale;
   if (_body) _body->SetGravityScale(scale);
 }
 
 void Rigidbody2D::SetMass(float mass) {
+  if (!L::Admit(*this, "Rigidbody2D", "mass", mass, L::kMass)) return;
   _mass = std::max(mass, kMinMass);
   RefreshMass();
 }
 
 void Rigidbody2D::SetDrag(float drag) {
+  if (!L::Admit(*this, "Rigidbody2D", "drag", drag, L::kDamping)) return;
   _drag = drag;
   if (_body) _body->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
+  if (!L::Admit(*this, "Rigidbody2D", "angularDrag", drag, L::kDamping)) return;
   _angularDrag = drag;
   if (_body) _body->SetAngularDamping(drag);
 }
@@ -150,6 +161,9 @@ void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D mode) {
 }
 
 void Rigidbody2D::SetSharedMaterial(std::optional<PhysicsMaterial2D> material) {
+  if (material && !(L::Admit(*this, "Rigidbody2D", "friction", material->friction, L::kSurface) &&
+                    L::Admit(*this, "Rigidbody2D", "bounciness", material->bounciness, L::kSurface)))
+    return;
   _sharedMaterial = material;
   if (!_body) return;
   std::vector<Collider2D*> carried;
@@ -162,6 +176,7 @@ void Rigidbody2D::SetSharedMaterial(std::optional<PhysicsMaterial2D> material) {
 Vec2 Rigidbody2D::velocity() const { return _body ? ToVec(_body->GetLinearVelocity()) : _velocity; }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
+  if (!L::Admit(*this, "Rigidbody2D", "velocity", v, L::kSpeed)) return;
   _velocity = v;
   if (_body) _body->SetLinearVelocity(engine::ToB2(v));
 }
@@ -171,6 +186,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (!L::Admit(*this, "Rigidbody2D", "angularVelocity", degreesPerSecond, L::kAngularSpeed)) return;
   _angularVelocity = degreesPerSecond;
   if (_body) _body->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
@@ -180,6 +196,7 @@ Vec2 Rigidbody2D::position() const { return _body ? ToVec(_body->GetPosition()) 
 float Rigidbody2D::rotation() const { return _body ? _body->GetAngle() * kRadToDeg : transform().rotation(); }
 
 void Rigidbody2D::SetPosition(Vec2 p) {
+  if (!L::Admit(*this, "Rigidbody2D", "position", p, L::kCoordinate)) return;
   transform().SetPosition(p);
   if (_body && _physics->CanEdit("move a rigid body")) {
     _body->SetTransform(engine::ToB2(p), _body->GetAngle());
@@ -190,6 +207,7 @@ void Rigidbody2D::SetPosition(Vec2 p) {
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
+  if (!L::Admit(*this, "Rigidbody2D", "rotation", degrees, L::kAngle)) return;
   transform().SetRotation(degrees);
   if (_body && _physics->CanEdit("turn a rigid body")) {
     _body->SetTransform(_body->GetPosition(), degrees * kDegToRad);
@@ -200,6 +218,7 @@ void Rigidbody2D::SetRotation(float degrees) {
 }
 
 void Rigidbody2D::MovePosition(Vec2 p) {
+  if (!L::Admit(*this, "Rigidbody2D", "position", p, L::kCoordinate)) return;
   if (!_body) {
     transform().SetPosition(p);
     return;
@@ -230,6 +249,7 @@ void Rigidbody2D::EndMove() {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (!_body || _body->GetType() != b2_dynamicBody) return;
+  if (!L::Admit(*this, "Rigidbody2D", "force", force, L::kForce)) return;
   if (mode == ForceMode2D::Impulse)
     _body->ApplyLinearImpulseToCenter(engine::ToB2(force), true);
   else
@@ -252,6 +272,10 @@ void Rigidbody2D::SyncFromTransform() {
   if (p == _syncedPosition && r == _syncedRotation) return;
   _syncedPosition = p;
   _syncedRotation = r;
+  // Said once per move: the body stays where it was, and a moving one puts the transform right.
+  if (!L::Admit(*this, "Rigidbody2D", "position", p, L::kCoordinate, "the body stays where it was") ||
+      !L::Admit(*this, "Rigidbody2D", "rotation", r, L::kAngle, "the body stays where it was"))
+    return;
   _body->SetTransform(engine::ToB2(p), r * kDegToRad);
   _body->SetAwake(true);
   _bodyPosition = _body->GetPosition();
@@ -275,10 +299,10 @@ void Rigidbody2D::WriteToTransform() {
 void Rigidbody2D::Register(ComponentRegistry& registry) {
   registry.Add<Rigidbody2D>("Rigidbody2D")
       .Field("bodyType", &Rigidbody2D::_bodyType)
-      .Field("gravityScale", &Rigidbody2D::_gravityScale)
-      .Field("mass", &Rigidbody2D::_mass)
-      .Field("drag", &Rigidbody2D::_drag)
-      .Field("angularDrag", &Rigidbody2D::_angularDrag)
+      .Field("gravityScale", &Rigidbody2D::_gravityScale, L::kGravityScale)
+      .Field("mass", &Rigidbody2D::_mass, L::kMass)
+      .Field("drag", &Rigidbody2D::_drag, L::kDamping)
+      .Field("angularDrag", &Rigidbody2D::_angularDrag, L::kDamping)
       .Field("collisionDetectionMode", &Rigidbody2D::_collisionDetectionMode)
       .Field("sharedMaterial", &Rigidbody2D::_sharedMaterial);
 }

@@ -19,7 +19,9 @@ namespace engine {
 class PhysicsWorld;
 
 // The Box2D body exists while the component is active and enabled; a disabled body takes its
-// colliders and joints out of the simulation. Mass is exact whatever colliders it carries.
+// colliders and joints out of the simulation. Mass is exact whatever colliders it carries. Values
+// Box2D cannot take (PhysicsLimits) are refused with a logged error: a setter keeps the old value,
+// a body whose transform lies outside the world is not simulated, or stays where it was.
 class Rigidbody2D : public Component {
  public:
   ~Rigidbody2D() override;

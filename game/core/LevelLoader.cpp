@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
@@ -47,6 +48,19 @@ void LevelLoader::SetupLevel() {
   if (!levelTemplate)
     throw std::runtime_error("level catalogue entry " + std::to_string(id) + " has no template");
   engine::GameObject* placed = world().Instantiate(*levelTemplate, gameObject());
+  if (!placed) {
+    // Its root removed itself on waking (a scene's single instance, say): what else the copy made
+    // must not stay behind as half a level.
+    CleanLevelLoader();
+    levelObj = nullptr;
+    _objManager = nullptr;
+    const auto& roots = levelTemplate->roots();
+    const std::string why = roots.empty()
+                                ? "it has no objects"
+                                : "its root object '" + roots[0].name + "' destroyed itself when it woke";
+    throw engine::DataError(data.path + ": level " + std::to_string(id) + ", field 'template': " +
+                            levelTemplate->file() + ": " + why + "; no level is placed");
+  }
   placed->transform.SetPosition({0, 0});
   placed->transform.SetRotation(0);
   levelObj = placed;

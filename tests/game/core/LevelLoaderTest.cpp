@@ -134,6 +134,52 @@ TEST_F(LevelFlow, AnEntryWithoutATemplateFailsTheSetupBeforeItTouchesAnything) {
   EXPECT_TRUE(Events("event level_start").empty());
 }
 
+// A catalogue entry naming the game scene instead of a level: the copy's message bus removes
+// itself on waking (the live one stays), taking the copy's root with it.
+TEST_F(LevelFlow, AnEntryWhoseTemplateRemovesItsOwnRootFailsClearlyAndLeavesNoHalfLevel) {
+  struct Case {
+    const char* name;
+    bool inFrame;  // set up by a tap during a frame, or called directly
+  } cases[] = {{"direct", false}, {"tapped", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartScene();
+    MsgBus* bus = MsgBus::_.get();
+    auto scene = std::make_shared<LevelData>();
+    scene->data.resize(1);
+    scene->data[0].templatePath = "scenes/GamePlay.json";
+    scene->BindAssets(world->assets());
+    LevelLoader::_->data = {scene, "levels/scene-as-level.json"};
+    analytics.services.Clear();
+    const std::string expected =
+        "levels/scene-as-level.json: level 0, field 'template': scenes/GamePlay.json: its root object "
+        "'MsgBus' "
+        "destroyed itself when it woke; no level is placed";
+    engine::LogCapture log;
+    if (c.inFrame) {
+      auto* clicker = world->CreateGameObject("Clicker")->AddComponent<ClickOnce>();
+      clicker->action = [] { LevelLoader::_->SetupLevel(); };
+      world->Frames(2);  // the clicker's Start, then the tap
+      EXPECT_TRUE(log.Contains("Update of 'Clicker' failed: " + expected))
+          << ::testing::PrintToString(log.Lines());
+    } else {
+      try {
+        LevelLoader::_->SetupLevel();
+        ADD_FAILURE() << "set up without complaint";
+      } catch (const engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), expected);
+      }
+    }
+    world->Frame();
+    EXPECT_TRUE(LevelLoader::_->gameObject()->children().empty())
+        << "nothing of the copy stays under the loader";
+    EXPECT_FALSE(LevelLoader::_->levelObj);
+    EXPECT_FALSE(LevelLoader::_->GetFinalWinState());
+    EXPECT_EQ(MsgBus::_.get(), bus) << "the live bus is still the one";
+    EXPECT_TRUE(Events("event level_start").empty());
+  }
+}
+
 TEST_F(LevelFlow, TheNextLevelNeverWrapsAndANegativeCounterPlaysTheFirstLevel) {
   struct Case {
     int stored, next;

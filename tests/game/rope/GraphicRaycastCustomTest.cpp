@@ -44,14 +44,19 @@ class GraphicRaycastCustomTest : public lasso::test::RopeFixture {
 TEST_F(GraphicRaycastCustomTest, LogsEveryElementUnderThePointAndComparesTheCount) {
   ASSERT_TRUE(GraphicRaycastCustom::Instance);
   const engine::Vec2 onButton = ShowPlayButton();
-  const engine::Vec2 beside{270, 40};  // screen pixels: open ground below the anchor
+  const engine::Vec2 beside{270, 40};  // screen pixels: open ground below the anchor, under the home shade
+  const std::vector<std::string> buttonHits{"Hit StartButton", "Hit HomeShade", "count:2"};
 
-  EXPECT_TRUE(GraphicRaycastCustom::Instance->CheckTouchUI(onButton, 0));
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Hit StartButton", "count:1"}));
+  EXPECT_TRUE(GraphicRaycastCustom::Instance->CheckTouchUI(onButton, 1));
+  EXPECT_EQ(log.Lines(), buttonHits);
   log.Clear();
-  EXPECT_FALSE(GraphicRaycastCustom::Instance->CheckTouchUI(onButton, 1));
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Hit StartButton", "count:1"}));
+  EXPECT_FALSE(GraphicRaycastCustom::Instance->CheckTouchUI(onButton, 2));
+  EXPECT_EQ(log.Lines(), buttonHits);
   log.Clear();
+  EXPECT_FALSE(GraphicRaycastCustom::Instance->CheckTouchUI(beside, 1));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Hit HomeShade", "count:1"}));
+  log.Clear();
+  UIController::_->StartPanel->SetActive(false);
   EXPECT_FALSE(GraphicRaycastCustom::Instance->CheckTouchUI(beside, 0));
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"count:0"});
 }
@@ -59,20 +64,20 @@ TEST_F(GraphicRaycastCustomTest, LogsEveryElementUnderThePointAndComparesTheCoun
 TEST_F(GraphicRaycastCustomTest, CountsOnlyTheElementsOfItsOwnCanvas) {
   ASSERT_TRUE(GraphicRaycastCustom::Instance);
   const engine::Vec2 onButton = ShowPlayButton();
-  const engine::Vec2 beside{270, 40};
   CoverWithAnotherCanvas();
-  // The event system sees the cover on top of the button, and on open ground too…
+  // The event system sees the cover on top of the button…
   std::vector<std::string> all;
   for (const auto& hit : engine::EventSystem::RaycastAll(*world, onButton))
     all.push_back(hit.gameObject->name);
-  ASSERT_EQ(all, (std::vector<std::string>{"Cover", "StartButton"}));
+  ASSERT_EQ(all, (std::vector<std::string>{"Cover", "StartButton", "HomeShade"}));
 
   // …while the helper casts the scene's canvas, which it sits on, and nothing else.
-  EXPECT_FALSE(GraphicRaycastCustom::Instance->CheckTouchUI(onButton, 1));
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Hit StartButton", "count:1"}));
+  EXPECT_FALSE(GraphicRaycastCustom::Instance->CheckTouchUI(onButton, 2));
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Hit StartButton", "Hit HomeShade", "count:2"}));
   log.Clear();
-  EXPECT_FALSE(GraphicRaycastCustom::Instance->CheckTouchUI(beside, 0));
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{"count:0"});
+  UIController::_->StartPanel->SetActive(false);
+  EXPECT_FALSE(GraphicRaycastCustom::Instance->CheckTouchUI(onButton, 0));
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"count:0"}) << "the cover is another canvas's";
 }
 
 TEST_F(GraphicRaycastCustomTest, WithoutARaycasterBesideItNothingIsHit) {
