@@ -33,9 +33,16 @@ nlohmann::json Assets::ReadJson(const std::string& relPath) const {
   }
 }
 
+Assets::Loading::Loading(Assets& assets, const std::string& key, const std::string& relPath)
+    : _assets(assets), _key(key) {
+  if (!_assets._loading.insert(key).second)
+    throw DataError(relPath + ": the file refers back to itself through the files it names");
+}
+
 std::shared_ptr<const Template> Assets::LoadTemplate(const std::string& relPath) {
   std::string key = "template:" + relPath;
   if (auto it = _cache.find(key); it != _cache.end()) return std::static_pointer_cast<const Template>(it->second);
+  Loading guard(*this, key, relPath);
   auto t = Template::FromJson(ReadJson(relPath), relPath, this);
   _cache[key] = t;
   return t;

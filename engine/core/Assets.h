@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -34,14 +35,28 @@ class Assets {
   std::shared_ptr<const T> Load(const std::string& relPath) {
     std::string key = typeid(T).name() + std::string(":") + relPath;
     if (auto it = _cache.find(key); it != _cache.end()) return std::static_pointer_cast<const T>(it->second);
+    Loading guard(*this, key, relPath);
     std::shared_ptr<const T> asset = T::FromJson(ReadJson(relPath), relPath, *this);
     _cache[key] = asset;
     return asset;
   }
 
  private:
+  // Marks a file as being loaded, so a file that names itself (or a ring of files naming each other)
+  // is refused instead of loading forever.
+  class Loading {
+   public:
+    Loading(Assets& assets, const std::string& key, const std::string& relPath);
+    ~Loading() { _assets._loading.erase(_key); }
+
+   private:
+    Assets& _assets;
+    std::string _key;
+  };
+
   std::filesystem::path _dataDir;
   std::map<std::string, std::shared_ptr<const void>> _cache;
+  std::set<std::string> _loading;  // cache keys of the files being loaded now
 };
 
 // A field holding a data asset, written in data as its data-relative path.

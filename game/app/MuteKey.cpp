@@ -20,5 +20,5 @@ engine::FieldMaker<MuteKey> engine::FieldTraits<MuteKey>::Parse(const nlohmann::
     return Constant(static_cast<MuteKey>(j.get<int>()));
   }
   throw FieldError("expected one of BGM, SFX, got " +
-                   (j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump()));
+                   (j.is_string() ? "\"" + j.get<std::string>() + "\"" : JsonKind(j)));
 }

@@ -24,7 +24,7 @@ int IndexOf(const nlohmann::json& j, const std::array<std::string_view, N>& name
   std::string list;
   for (auto name : names) list += (list.empty() ? "" : ", ") + std::string(name);
   throw engine::FieldError("expected one of " + list + ", got " +
-                           (j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump()));
+                           (j.is_string() ? "\"" + j.get<std::string>() + "\"" : engine::JsonKind(j)));
 }
 
 }  // namespace

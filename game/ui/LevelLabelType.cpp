@@ -7,5 +7,5 @@ engine::FieldMaker<LevelLabelType> engine::FieldTraits<LevelLabelType>::Parse(co
                                                                               LoadContext&) {
   if (j == "current" || j == 0) return Constant(LevelLabelType::current);
   if (j == "last" || j == 1) return Constant(LevelLabelType::last);
-  throw FieldError("expected current or last, got " + j.dump());
+  throw FieldError("expected current or last, got " + JsonKind(j));
 }

@@ -6,11 +6,15 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/BoundAction.h"
 #include "engine/core/DataError.h"
+#include "engine/core/Assets.h"
 #include "engine/core/TemplateAsset.h"
 #include "engine/core/World.h"
+#include "tests/engine/core/TempDataDir.h"
 
 namespace engine::test {
 namespace {
@@ -108,6 +112,33 @@ TEST(TemplateDepthTest, InlineTemplatesCountTowardsTheDepthOfTheObjectHoldingThe
           << error.substr(0, 300);
       EXPECT_EQ(error.rfind(kFile, 0), 0u) << "named from the file down: " << error.substr(0, 300);
     }
+  }
+}
+
+TEST(TemplateDepthTest, FilesThatNameEachOtherAsTemplatesAreRefusedNotLoadedForever) {
+  ComponentRegistry::Global().Add<Spawner>("CoreTestSpawner").Field("prefab", &Spawner::prefab);
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> files;  // path, the template its spawner names
+    const char* message;
+  } cases[] = {
+      {{{"loop/self.json", "loop/self.json"}}, "loop/self.json: the file refers back to itself"},
+      {{{"loop/a.json", "loop/b.json"}, {"loop/b.json", "loop/a.json"}}, "loop/a.json: the file refers back to itself"},
+  };
+  for (const Case& c : cases) {
+    TempDataDir dir;
+    for (auto [file, names] : c.files)
+      dir.Write(file, std::string(R"({"name": "S", "components": [{"type": "CoreTestSpawner", "prefab": ")") + names +
+                          "\"}]}");
+    Assets assets(dir.path());
+    try {
+      assets.LoadTemplate(c.files[0].first);
+      ADD_FAILURE() << "loaded " << c.files[0].first;
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    // Nothing is left marked as loading: a file without a loop loads afterwards.
+    dir.Write("loop/plain.json", R"({"name": "Plain"})");
+    EXPECT_NO_THROW(assets.LoadTemplate("loop/plain.json"));
   }
 }
 
