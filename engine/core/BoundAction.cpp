@@ -26,13 +26,16 @@ FieldMaker<BoundAction> FieldTraits<BoundAction>::Parse(const nlohmann::json& j,
     }
   }
   if (!action) throw FieldError("object '" + id + "' has no component with the operation '" + call + "'");
-  nlohmann::json arg = j.contains("arg") ? j["arg"] : nlohmann::json();
+  // Checked before it is copied: copying nests as deep as the data does, and a list nested a few
+  // hundred thousand deep would run the copy out of stack.
+  static const nlohmann::json kNoArg;
+  const nlohmann::json& given = j.contains("arg") ? j["arg"] : kNoArg;
   try {
-    action->checkArg(arg);
+    action->checkArg(given);
   } catch (const FieldError& e) {
     throw FieldError("argument of '" + call + "': " + e.what());
   }
-  return [id, owner, action, arg, call](const BuildContext& b) {
+  return [id, owner, action, arg = given, call](const BuildContext& b) {
     GameObject* o = BuiltObject(b, id);
     Component* target = nullptr;
     if (o)
