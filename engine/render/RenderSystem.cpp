@@ -1,5 +1,5 @@
 // The frame: bars, viewport, then world renderers and UI canvases interleaved by sortingOrder;
-// world meshes and screen-pixel UI meshes mapped to SDL vertices.
+// world meshes and screen-pixel UI meshes mapped to SDL vertices; UI masks as SDL clip rects.
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "engine/render/Png.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -30,6 +31,15 @@ float OwnGroupsAlpha(const GameObject& o) {
     if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled())
       a *= std::clamp(g->alpha, 0.0f, 1.0f);
   return a;
+}
+
+// A screen rect (pixels, origin bottom left) in SDL's top-down whole pixels; edges round to the
+// nearest pixel so a mask neither bleeds nor bites half a pixel. A negative size stays negative.
+SDL_Rect ToSdlRect(Rect r, float screenHeight) {
+  int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.x + r.width));
+  int y0 = static_cast<int>(std::lround(screenHeight - (r.y + r.height)));
+  int y1 = static_cast<int>(std::lround(screenHeight - r.y));
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -217,7 +227,6 @@ void RenderSystem::DrawFrame() {
       ++_stats.renderers;
       CallGuarded(_world, "Draw", item.renderer, [&] { item.renderer->Draw(*worldContext); });
     } else {
-      SDL_RenderSetClipRect(r, item.canvas->renderMode == RenderMode::WorldSpace ? &_viewportClip : nullptr);
       ++_stats.canvases;
       DrawCanvas(*item.canvas, screen);
     }
@@ -236,11 +245,26 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
         if (!fresh) it->second = it->second * s->stateColor();
       }
 
+  // The clip: the whole window for an overlay canvas, the camera's view for a world-space one,
+  // narrowed by every mask on the way down and widened again on the way back up.
+  SDL_Renderer* renderer = _backend->renderer();
+  SDL_Rect clip = canvas.renderMode == RenderMode::WorldSpace
+                      ? _viewportClip
+                      : SDL_Rect{0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)};
+  SDL_RenderSetClipRect(renderer, &clip);
+
   CanvasContext context(*this);
-  auto walk = [&](auto& self, GameObject& o, float alpha) -> void {
+  auto walk = [&](auto& self, GameObject& o, float alpha, const SDL_Rect& outer) -> void {
     if (!o.activeSelf() || o.IsDestroying()) return;
     alpha *= OwnGroupsAlpha(o);
     if (alpha <= 0) return;  // nothing below shows
+    SDL_Rect inner = outer;
+    const RectTransform* mask = RectMask2D::ClipRectOf(o);
+    if (mask) {
+      SDL_Rect own = ToSdlRect(mask->screenRect(screen), screen.y);
+      if (!SDL_IntersectRect(&outer, &own, &inner)) return;  // nothing below shows
+      SDL_RenderSetClipRect(renderer, &inner);
+    }
     auto* rect = o.GetComponent<RectTransform>();
     if (rect && rect->enabled()) {
       bool placed = false;
@@ -258,10 +282,11 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
         CallGuarded(_world, "DrawUI", g, [&] { g->DrawUI(context); });
       }
     }
-    for (auto& child : o.children()) self(self, *child, alpha);
+    for (auto& child : o.children()) self(self, *child, alpha, inner);
+    if (mask) SDL_RenderSetClipRect(renderer, &outer);
   };
   float above = root.parent() ? CanvasGroup::AlphaOf(*root.parent()) : 1;
-  walk(walk, root, above);
+  walk(walk, root, above, clip);
 }
 
 void RenderSystem::Render() {

@@ -25,7 +25,8 @@ class RectTransform;
 //     world-space one clipped like the world. Inside a canvas, objects in hierarchy order (parents
 //     before children); every active, enabled Graphic on an object with an enabled RectTransform
 //     draws itself into its rect, with the alpha of its canvas groups (a subtree at alpha 0 is
-//     skipped) and the state colour of the button or toggle that shows itself through it.
+//     skipped) and the state colour of the button or toggle that shows itself through it; below
+//     a RectMask2D everything is clipped to the mask's rect (nested masks intersect).
 // Equal orders: world renderers first (in the order they were enabled), then canvases in scene
 // order. One per World, made on first use with a NullBackend (headless) until SetBackend gives it
 // a window or a picture.

@@ -2,6 +2,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -9,7 +10,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -22,7 +25,8 @@ bool GroupsBlockRaycasts(const GameObject& o) {
   return true;
 }
 
-// `blocks`: no canvas group above `o` has turned hits off (a group turns off its whole subtree).
+// `blocks`: no canvas group above `o` has turned hits off (a group turns off its whole subtree) and
+// no mask above it leaves the point out. The walk goes on below either, so depths stay drawing order.
 void Collect(GameObject& o, int uiLayer, Vec2 point, Vec2 screen, bool blocks, int& depth,
              std::vector<RaycastResult>& hits) {
   if (!o.activeInHierarchy() || o.IsDestroying()) return;
@@ -32,6 +36,8 @@ void Collect(GameObject& o, int uiLayer, Vec2 point, Vec2 screen, bool blocks, i
     RectTransform* r = o.GetComponent<RectTransform>();
     if (r && r->raycastTarget && r->enabled() && r->Contains(point, screen)) hits.push_back({&o, r, mine});
   }
+  if (const RectTransform* mask = RectMask2D::ClipRectOf(o); mask && !mask->Contains(point, screen))
+    blocks = false;
   for (auto& c : o.children()) Collect(*c, uiLayer, point, screen, blocks, depth, hits);
 }
 
@@ -51,25 +57,35 @@ Selectable* ControlAt(const RaycastResult& hit) {
 
 void EventSystem::Update() {
   auto& input = InputSystem::Of(world());
+  Vec2 at = input.mousePosition();
   // Only the topmost element takes the pointer: a panel over a button keeps the button from clicking.
-  auto topmostControl = [&]() -> Selectable* {
-    std::vector<RaycastResult> hits = RaycastAll(world(), input.mousePosition());
-    return hits.empty() ? nullptr : ControlAt(hits.front());
+  auto topmost = [&]() -> std::optional<RaycastResult> {
+    std::vector<RaycastResult> hits = RaycastAll(world(), at);
+    return hits.empty() ? std::nullopt : std::optional(hits.front());
   };
   if (input.GetMouseButtonDown(0)) {
     Release();
-    Selectable* s = topmostControl();
-    if (s && s->IsInteractable()) {
-      _pressed = s;
-      s->SetPressed(true);
+    StopScrolling();
+    if (std::optional<RaycastResult> hit = topmost()) {
+      Selectable* s = ControlAt(*hit);
+      if (s && s->IsInteractable()) {
+        _pressed = s;
+        s->SetPressed(true);
+      }
+      _scrolling = ScrollViewAt(*hit, at);
     }
   }
+  // Asked on the lifting frame too, so a flick whose movement shows only then cannot click.
+  if (ScrollRect* view = _scrolling.get(); view && (input.GetMouseButton(0) || input.GetMouseButtonUp(0)))
+    if (view->Drag(at)) Release();
   // A control that stops taking clicks while held lets go without clicking.
   if (Selectable* held = _pressed.get(); held && !held->IsInteractable()) Release();
   if (input.GetMouseButtonUp(0)) {
-    Selectable* released = topmostControl();
+    std::optional<RaycastResult> hit = topmost();
+    Selectable* released = hit ? ControlAt(*hit) : nullptr;
     Selectable* held = _pressed.get();
     Release();
+    StopScrolling();
     if (released && released == held) released->Click();
   }
 }
@@ -77,6 +93,21 @@ void EventSystem::Update() {
 void EventSystem::Release() {
   if (Selectable* s = _pressed.get()) s->SetPressed(false);
   _pressed.reset();
+}
+
+ScrollRect* EventSystem::ScrollViewAt(const RaycastResult& hit, Vec2 screen) {
+  for (GameObject* o = hit.gameObject; o; o = o->parent()) {
+    for (auto& c : o->components())
+      if (auto* s = dynamic_cast<ScrollRect*>(c.get()); s && s->enabled() && s->BeginDrag(screen)) return s;
+    auto* r = o->GetComponent<RectTransform>();
+    if (r && r->isCanvas()) break;
+  }
+  return nullptr;
+}
+
+void EventSystem::StopScrolling() {
+  if (ScrollRect* s = _scrolling.get()) s->EndDrag();
+  _scrolling.reset();
 }
 
 EventSystem* EventSystem::current() {

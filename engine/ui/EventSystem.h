@@ -13,6 +13,7 @@ namespace engine {
 
 class GameObject;
 class RectTransform;
+class ScrollRect;
 class Selectable;
 class World;
 
@@ -23,10 +24,11 @@ struct RaycastResult {
 };
 
 // A UI element is an object on the layer named "UI", active in its hierarchy, with an enabled
-// RectTransform whose raycastTarget is set, and no canvas group at or above it with blocksRaycasts
-// cleared. Its rect is the one drawn (scales and world-space canvases included). Elements stack in drawing
-// order: canvases by sortingOrder (ties in scene order), inside a canvas parents before children and earlier
-// siblings before later ones; the last drawn is topmost. The EventSystem component marks a scene's event
+// RectTransform whose raycastTarget is set, no canvas group at or above it with blocksRaycasts
+// cleared, and no RectMask2D above it whose rect leaves the point out. Its rect is the one drawn
+// (scales and world-space canvases included). Elements stack in drawing order: canvases by
+// sortingOrder (ties in scene order), inside a canvas parents before children and earlier siblings
+// before later ones; the last drawn is topmost. The EventSystem component marks a scene's event
 // system so data can refer to it; the hit test itself is static.
 class EventSystem : public Component {
  public:
@@ -49,12 +51,22 @@ class EventSystem : public Component {
   // Clicks: the topmost element under the pointer belongs to a control (a button or toggle on it
   // or above it). The control is pressed when the pointer goes down there while it is
   // interactable, and clicked when the pointer lifts with the same control topmost.
+  // Drags: the nearest ScrollRect at or above that element whose viewport holds the pointer follows
+  // it while held; once it says the drag has taken over, the pressed control is let go unclicked.
   void Update() override;
-  void OnDisable() override { Release(); }
+  void OnDisable() override {
+    Release();
+    StopScrolling();
+  }
 
  private:
   void Release();
-  Ref<Selectable> _pressed;  // the control held by the pointer
+  void StopScrolling();
+  // The scroll view that takes a drag starting at `hit`: the nearest enabled one at or above it on the
+  // same canvas that agrees to follow the pointer (the pointer lies inside its viewport).
+  static ScrollRect* ScrollViewAt(const RaycastResult& hit, Vec2 screen);
+  Ref<Selectable> _pressed;    // the control held by the pointer
+  Ref<ScrollRect> _scrolling;  // the scroll view following the pointer
 };
 
 }  // namespace engine

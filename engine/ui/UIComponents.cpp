@@ -6,7 +6,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FrameAnimation.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -25,6 +27,8 @@ void RegisterUIComponents(ComponentRegistry& registry) {
   CanvasGroup::Register(registry);
   Toggle::Register(registry);
   FrameAnimation::Register(registry);
+  RectMask2D::Register(registry);
+  ScrollRect::Register(registry);
 }
 
 }  // namespace engine
