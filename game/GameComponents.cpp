@@ -19,6 +19,7 @@
 #include "game/level/testObj.h"
 #include "game/rope/DragRope.h"
 #include "game/rope/GraphicRaycastCustom.h"
+#include "game/shop/ShopComponents.h"
 #include "game/ui/GameUIComponents.h"
 
 void RegisterGameLayers() {
@@ -40,6 +41,7 @@ void RegisterGameComponents() {
   RegisterAppComponents(registry);
   RegisterCharacterComponents(registry);
   RegisterGameUIComponents(registry);
+  RegisterShopComponents(registry);
   MsgBus::Register(registry);
   LevelLoader::Register(registry);
   GameController::Register(registry);

@@ -1,6 +1,6 @@
 // The end screens' timelines (win: 0 s advance the level, 3 s screen, 4.5 s coins, 6 s label and
 // skin panel, 8 s buttons; 0.5 s earlier without the animated frame; lose: 3 s screen, 6 s replay),
-// the x3 video reward, the coin pool and the settings and exit panels.
+// the x3 video reward, the coin pool and the settings, exit and shop panels.
 #include "game/ui/UI_InGame.h"
 
 #include <cmath>
@@ -279,6 +279,16 @@ void UI_InGame::ShowExitPanel(bool isShow) {
     UI_stack::_->Pop();
 }
 
+void UI_InGame::ShowShop(bool isShow) {
+  Show(homePanel, !isShow);
+  if (shopController) {
+    shopController->ShowShop(isShow, homePanel.get());
+    shopController->ResetOnShowShop();
+  }
+  if (shopTabView) shopTabView->SelectTab(0);
+  if (!isShow) MsgBus::_->UpdateCoinText();
+}
+
 void UI_InGame::HideEndScreen() {
   Show(endGameObj, false);
   if (skipLevelButton) skipLevelButton->interactable = true;
@@ -330,10 +340,13 @@ void UI_InGame::Register(engine::ComponentRegistry& registry) {
       .Field("mainSetting", &UI_InGame::mainSetting)
       .Field("settingCg", &UI_InGame::settingCg)
       .Field("homePanel", &UI_InGame::homePanel)
+      .Field("shopController", &UI_InGame::shopController)
+      .Field("shopTabView", &UI_InGame::shopTabView)
       .Action("ShowEndGameNoti", &UI_InGame::ShowEndGameNoti)
       .Action("X3RewardAds", &UI_InGame::X3RewardAds)
       .Action("Toggle", &UI_InGame::Toggle)
       .Action("ResetLastState", &UI_InGame::ResetLastState)
       .Action("ShowSetting", &UI_InGame::ShowSetting)
-      .Action("ShowExitPanel", &UI_InGame::ShowExitPanel);
+      .Action("ShowExitPanel", &UI_InGame::ShowExitPanel)
+      .Action("ShowShop", &UI_InGame::ShowShop);
 }

@@ -1,6 +1,6 @@
 // The in-game screen controller: the end-of-attempt notice, then the win screen (reward coins flying
 // to the counter, the free-skin bar, the x3 video offer, the win buttons) or the lose screen (skip,
-// then replay), the pool of flying coins the shop shares, and the settings and exit panel actions.
+// then replay), the pool of flying coins the shop shares, and the settings, exit and shop panel actions.
 #pragma once
 
 #include <string>
@@ -19,7 +19,9 @@
 #include "engine/ui/UIImage.h"
 #include "game/ads/IAdsClient.h"
 #include "game/characters/BaseGraphicSpine.h"
-#include "game/ui/RewardPanel.h"
+#include "game/shop/RewardUnlockPanel.h"
+#include "game/shop/Shop.h"
+#include "game/shop/TabView.h"
 #include "engine/core/TemplateAsset.h"
 
 //   { "type": "UI_InGame", "endGameObj": "#end", "coinObj": "#coinTemplate", "rewardText": "#reward",
@@ -53,7 +55,7 @@ class UI_InGame : public engine::Component {
   engine::Ref<engine::Slider> progressSlider;             // towards the next free skin, 0..1
   engine::Ref<engine::Text> progressText;                 // "{0}%"
   engine::Ref<engine::Text> rewardText;                   // the reward; reward coins start here
-  engine::Ref<RewardPanel> reward;                        // optional: the free-skin panel
+  engine::Ref<RewardUnlockPanel> reward;                  // optional: the free-skin panel
   engine::Ref<engine::Button> skipLvInGameButtonMain;     // optional
   engine::Ref<engine::Button> homeInGameButton;           // optional
   engine::Ref<engine::Button> replayInGameButton;         // optional
@@ -69,6 +71,8 @@ class UI_InGame : public engine::Component {
   engine::Ref<engine::GameObject> mainSetting;  // optional: the settings body that pops in
   engine::Ref<engine::CanvasGroup> settingCg;
   engine::Ref<engine::GameObject> homePanel;  // optional: the home screen, for the shop
+  engine::Ref<Shop> shopController;   // the shop panel
+  engine::Ref<TabView> shopTabView;   // its tab bar, back on the first tab at every opening or closing
 
   // The end of an attempt: locks the in-game buttons every time; only the first call of an attempt
   // records the result (1 win, 2 loss) and plays its sequence.
@@ -87,6 +91,9 @@ class UI_InGame : public engine::Component {
 
   void ShowSetting(bool isShow);
   void ShowExitPanel(bool isShow);
+  // Opens the shop over the hidden home screen on its first tab, or closes it and refreshes the coin
+  // labels with what shopping left.
+  void ShowShop(bool isShow);
 
   // "{0}%" of a bar value (0..1), rounded to the nearest percent, halves to the even one.
   static std::string PercentText(float value);

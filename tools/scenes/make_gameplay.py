@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes data/scenes/GamePlay.json: the game scene with its world (camera, anchor, rope, player
-character) and its canvas (home screen, HUD, end screens, settings and exit panels).
+character) and its canvas (home screen, HUD, end screens, the shop, the free-skin panel, settings and
+exit panels).
 
 Run from anywhere: python3 tools/scenes/make_gameplay.py. The canvas is laid out in canvas units
 of the 1080x1920 portrait reference; the world camera shows x in [-2.8, 2.8], y in [-4, 6].
@@ -14,6 +15,7 @@ OUT = os.path.join(ROOT, "data", "scenes", "GamePlay.json")
 
 ICONS = "sprites/icons.json#"
 UI = "sprites/ui.json#"
+SHOP = "sprites/shop.json#"
 
 INK = "#3a2a1a"        # dark text on cards
 CARD_TEXT = "#4a3526"
@@ -173,6 +175,7 @@ def world_objects():
              "charactorAnim": "#player", "endBubble": "#bubble", "drawupSFX": "drawup"}]},
         player(),
         {"id": "uiInGame", "name": "UI_InGame", "components": [ui_in_game()]},
+        {"id": "daily", "name": "DailyTimeChecker", "components": [{"type": "DailyTimeChecker", "NumberOfShopCoinRV": 5}]},
         {"id": "coinTemplate", "name": "CoinTemplate", "active": False, "components": [
             {"type": "ShapeRenderer", "sortingOrder": OVERLAY_ORDER, "shapes": coin_shapes()}]},
     ]
@@ -235,7 +238,8 @@ def ui_in_game():
             "replayInGameButton": "#replayInGame", "endGameAnim": "#endCharacter", "confettiClip": "confetti",
             "cryClip": "cry", "winClip": "win", "loseClip": "lose", "panelExit": "#exitPanel",
             "settingPanel": "#settingPanel", "mainSetting": "#settingCard", "settingCg": "#settingPanel",
-            "homePanel": "#startPanel"}
+            "homePanel": "#startPanel", "reward": "#rewardPanel", "shopController": "#shopPanel",
+            "shopTabView": "#shopTabs"}
 
 
 # --- canvas ---------------------------------------------------------------------------------------
@@ -290,10 +294,13 @@ def home():
                    outline=OUTLINE)]),
         button("StartButton", UI + "button_green", (0.5, 0.5), (0, -330), (560, 200),
                [click("controller", "StartGame")], caption="PLAY", caption_size=100, uid="startButton"),
+        button("ShopButton", UI + "button_blue", (0.5, 0.5), (0, -560), (420, 140),
+               [click("uiInGame", "ShowShop", True)], caption="SHOP", caption_size=64, icon=UI + "icon_shop",
+               icon_size=(84, 84), icon_pos=(-120, 4), caption_pos=(36, 6)),
         coin_counter("Home"),  # the balance stays in sight above the shade
         button("SettingHome", UI + "round_button", (1, 1), (-75, -78), (110, 110),
                [click("uiInGame", "ShowSetting", True)], icon=UI + "icon_settings"),
-        node("HowTo", rect((0.5, 0.5), (0, -520), (900, 80)),
+        node("HowTo", rect((0.5, 0.5), (0, -720), (900, 80)),
              [text("Draw one stroke from the anchor", 44, "#ffffffc0")]),
     ]
     return node("StartPanel", rect(stretch=True), [], kids, uid="startPanel")
@@ -374,6 +381,165 @@ def end_screen():
     return node("EndScreen", rect(stretch=True, hit=True), [], kids, uid="endScreen", active=False)
 
 
+# --- the shop -------------------------------------------------------------------------------------
+# Laid out from the top and the bottom of the canvas: buttons, the preview stage and the tab bar
+# hang from the top, the daily video from the bottom, and the lists fill what is left between them.
+# Rows are 100 canvas units apart (the shop scrolls a list 100 units per id).
+LIST_TOP = 890      # canvas units below the top edge: the lists' upper edge
+LIST_BOTTOM = 290   # above the bottom edge: their lower edge
+ROW = (980, 92)
+
+
+def item_template(kind):
+    """One row of a list. The row object itself is the tap that highlights the item and covers the
+    left part (thumbnail and name); its background and the right part (the purchase or unlock offer,
+    the applied mark) lie beside it, so no two buttons overlap. Its buttons call only the row itself:
+    a template's references stay inside it."""
+    p = kind[0] + "i"  # ids of the character row ("ci…") and the rope row ("ri…")
+    me = p + "Item"
+    left = (0, 0.5)
+    thumb_at = (60, 0)
+    back = node("RowBack", rect(left, (0, 0), ROW, pivot=(0, 0.5)), [image(SHOP + "row")], uid=p + "Back")
+    content = node("Item", rect(stretch=True), [], [
+        node("ThumbBack", rect(left, thumb_at, (84, 84)), [image(SHOP + "thumb_back")]),
+        node("Thumb", rect(left, thumb_at, (88, 88)), [image(None, preserveAspect=True)], uid=p + "Thumb"),
+        node("Name", rect(left, (130, 0), (480, 70), pivot=(0, 0.5)),
+             [text("", 46, CARD_TEXT, align="MiddleLeft", bold=True)], uid=p + "Name"),
+    ], uid=p + "Content")
+    lock = node("LockBg", rect(left, thumb_at, (92, 92)), [image(SHOP + "lock_shade")], [
+        node("LockIcon", rect((0.5, 0.5), (0, 0), (56, 56)), [image(ICONS + "lock", preserveAspect=True)])],
+        uid=p + "Lock", active=False)
+    offer_at = (ROW[0] - 155, 0)  # from the row's left edge
+    buy = node("BuyButton", rect(left, offer_at, (270, 76), hit=True), [
+        image(UI + "button_green"), {"type": "Button", "onClick": [click(me, "Buy")]}], [
+        node("BuyText", rect(stretch=True), [text("0 <sprite=0>", 44, WHITE, outline="#00000040", bold=True,
+                                                  sheet="sprites/icons.json")], uid=p + "Price")],
+        uid=p + "Buy", active=False)
+    unlock = node("UnlockButton", rect(left, offer_at, (270, 76), hit=True), [
+        image(UI + "button_orange"), {"type": "Button", "onClick": [click(me, "Unlock")]}], [
+        node("UnlockText", rect(stretch=True), [text("<sprite=1> UNLOCK", 40, WHITE, outline="#00000040", bold=True,
+                                                     sheet="sprites/icons.json")])],
+        uid=p + "Unlock", active=False)
+    tick = node("Tick", rect(left, offer_at, (70, 70)), [image(ICONS + "check", preserveAspect=True)],
+                uid=p + "Tick", active=False)
+    widget = {"type": "ShopItemController" if kind == "character" else "ShopToiletItem",
+              "selectSprite": SHOP + "row_selected", "unselectSprite": SHOP + "row", "Item": "#" + p + "Content",
+              "Tick": "#" + p + "Tick", "LockBg": "#" + p + "Lock", "BuyButton": "#" + p + "Buy",
+              "UnlockButton": "#" + p + "Unlock", "itemName": "#" + p + "Name", "buyText": "#" + p + "Price",
+              "background": "#" + p + "Back", "itemImage": "#" + p + "Thumb"}
+    if kind == "rope":
+        widget["prefPrefixes"] = ["bought-toilet", "unlocked-toilet"]
+    name = "CharacterItem" if kind == "character" else "RopeItem"  # the shop adds each row's id
+    return node(name, rect((0, 1), (10, -4), (640, ROW[1]), pivot=(0, 1), hit=True),
+                [{"type": "Button", "onClick": [click(me, "OnSelect")]}, widget],
+                [back, content, lock, buy, unlock, tick], uid=me)
+
+
+def item_list(name, uid, content_uid, active):
+    """A scrolling list: the viewport masks and scrolls its content, which the shop fills with rows."""
+    viewport = {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 1],
+                "sizeDelta": [1000, -(LIST_TOP + LIST_BOTTOM)], "anchoredPosition": [0, (LIST_BOTTOM - LIST_TOP) / 2],
+                "raycastTarget": True}
+    content = {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+               "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+    return node(name, viewport, [image(color="#00000026"), {"type": "RectMask2D"},
+                                 {"type": "ScrollRect", "content": "#" + content_uid, "horizontal": False,
+                                  "vertical": True}],
+                [node(name + "Content", content, [], uid=content_uid)], uid=uid, active=active)
+
+
+def shop_panel():
+    top = (0.5, 1)
+    tab_look = {"normalColor": "#8c96aa", "disabledColor": "#ffffff"}  # the current tab is the bright one
+    tabs = node("ShopTabs", rect(top, (0, -775), (900, 110)), [
+        {"type": "TabView", "buttons": ["#tabCharacters", "#tabRopes"], "tabs": ["#characterList", "#ropeList"],
+         "tabOnSelects": [[click("shopPanel", "SetSelected")], [click("shopPanel", "SetToiletSelected")]]}], [
+        node("TabCharacters", rect((0.5, 0.5), (-225, 0), (420, 110), hit=True), [
+            image(SHOP + "tab"), dict({"type": "Button", "onClick": [click("sound", "PlayButtonSound"),
+                                                                     click("shopTabs", "SelectTab", 0)]}, **tab_look)], [
+            node("TabCharactersCaption", rect(stretch=True), [text("CHARACTERS", 50, WHITE, outline="#00000040",
+                                                                   bold=True)])], uid="tabCharacters"),
+        node("TabRopes", rect((0.5, 0.5), (225, 0), (420, 110), hit=True), [
+            image(SHOP + "tab"), dict({"type": "Button", "onClick": [click("sound", "PlayButtonSound"),
+                                                                     click("shopTabs", "SelectTab", 1)]}, **tab_look)], [
+            node("TabRopesCaption", rect(stretch=True), [text("ROPES", 50, WHITE, outline="#00000040", bold=True)])],
+             uid="tabRopes")], uid="shopTabs")
+    preview = node("ShopPreview", rect(top, (0, -470), (480, 460)), [image(SHOP + "stage", preserveAspect=True)], [
+        node("ShopFigure", rect((0.5, 0), (0, 40), (400, 400), pivot=(0.5, 0)), [
+            {"type": "SkeletonGraphic", "skeletonData": "skeletons/character.json", "initialSkin": "boy",
+             "animationName": "idle", "loop": True, "scale": 170},
+            {"type": "BaseGraphicSpine", "skeletonGraphic": "#shopFigure", "idleAnim": "idle", "runAnim": "run",
+             "winAnim": "win", "loseAnim": "lose", "jumpAnim": "jump"}], uid="shopFigure"),
+        node("RopePicture", rect((0.5, 0.5), (0, 10), (380, 380)), [image(None, preserveAspect=True)],
+             uid="ropePicture", active=False)])
+    daily = [
+        node("DailyText", rect((0.5, 0), (0, 235), (600, 60)), [text("Daily: 0/5", 44, WHITE, outline=OUTLINE,
+                                                                      bold=True)], uid="dailyText"),
+        node("RvButton", rect((0.5, 0), (0, 110), (560, 130), hit=True), [
+            image(UI + "button_orange"), {"type": "Button", "onClick": [click("sound", "PlayButtonSound"),
+                                                                        click("shopPanel", "AddCoinFromWatchAds")]}], [
+            node("RvCaption", rect(stretch=True), [text("<sprite=1>  +500 <sprite=0>", 60, WHITE, outline="#00000040",
+                                                        bold=True, sheet="sprites/icons.json")], uid="rvCaption")],
+             uid="rvButton"),
+    ]
+    templates = node("ShopTemplates", rect(), [], [item_template("character"), item_template("rope")], active=False)
+    shop = {"type": "Shop", "charactorAnim": "#player", "line": "#line",
+            "defaultMaterials": [{"name": "RopeBraidWhite", "pattern": "braid", "color": "#ffffff",
+                                  "accent": "#a7a7b4", "tileLength": 0.22}],
+            "defaultColors": ["#ffffff"], "layout": "#characterContent", "itemTemplate": "#ciItem",
+            "data": "shop/characters.json", "layoutToiletShop": "#ropeContent", "itemToiletTemplate": "#riItem",
+            "dataToilets": "shop/ropes.json", "charactorShow": "#shopFigure", "ropeShow": "#ropePicture",
+            "coinFlySrc": "#rvButton", "coinFlyDst": "#shopCoinIcon", "dailyRvText": "#dailyText",
+            "rvButtonText": "#rvCaption", "rvButton": "#rvButton", "startRvCoin": 500, "rvCoinStep": 200}
+    kids = [
+        node("ShopShade", rect(stretch=True, hit=True), [image(color="#16213a")]),
+        # Takes hits far past the window (it draws nothing): the rows a list scrolls out of sight, and
+        # out of the window, read as under the panel rather than as buttons of their own.
+        node("ShopCatch", rect((0.5, 0.5), (0, 0), (20000, 40000), hit=True)),
+        node("ShopTitle", rect(top, (0, -78), (560, 110)), [image(UI + "panelHeader")], [
+            node("ShopTitleText", rect(stretch=True), [text("SHOP", 64, WHITE, outline="#00000030", bold=True)])]),
+        button("ShopClose", UI + "round_button", (0, 1), (75, -78), (110, 110), [click("uiInGame", "ShowShop", False)],
+               icon=UI + "icon_close"),
+        coin_counter("Shop", icon_uid="shopCoinIcon"),
+        preview, tabs,
+        item_list("CharacterList", "characterList", "characterContent", True),
+        item_list("RopeList", "ropeList", "ropeContent", False),
+    ] + daily + [templates]
+    return node("ShopPanel", rect(stretch=True, hit=True),
+                [{"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}, shop], kids,
+                uid="shopPanel")
+
+
+def reward_panel():
+    """The free skin the win screen hands out when its bar is full: the skin, one video to own it,
+    and a way out that shows after a few seconds."""
+    card = (0.5, 0.5)
+    title_y = 1.0 + 300 / (1920 / 10)  # the stage's canvas height in world units above the camera's centre
+    confetti_emitter = confetti()
+    confetti_emitter.update({"id": "rewardConfetti", "name": "RewardConfetti", "position": [0, round(title_y, 2)]})
+    confetti_emitter["components"][0]["playOnAwake"] = False
+    body = [
+        node("RewardStage", rect(card, (0, 40), (460, 460)), [image(SHOP + "stage", preserveAspect=True)], [
+            node("RewardSkin", rect((0.5, 0.5), (0, 0), (380, 380)), [image(None, preserveAspect=True)],
+                 uid="rewardSkin")]),
+        button("RewardGetButton", UI + "button_orange", (0.5, 0), (0, 130), (520, 150),
+               [click("rewardPanel", "GetSkin")], caption="GET IT", caption_size=70, icon=ICONS + "video",
+               icon_size=(84, 84), icon_pos=(-140, 4), caption_pos=(40, 6), uid="rewardGet"),
+    ]
+    card_node = node("RewardCard", rect(card, (0, 60), (820, 860), hit=True), [image(UI + "panel")], [
+        node("RewardHeader", rect((0.5, 1), (0, -70), (740, 120)), [image(UI + "panelHeader")], [
+            node("RewardTitle", rect(stretch=True), [text("CHARACTOR UNLOCKED", 56, WHITE, outline="#00000030",
+                                                          bold=True)], uid="rewardTitle")])] + body)
+    close = button("RewardCloseButton", UI + "button_grey", card, (0, -500), (380, 120),
+                   [click("rewardPanel", "Show", False)], caption="LATER", caption_size=56, uid="rewardClose")
+    panel = {"type": "RewardUnlockPanel", "skinImage": "#rewardSkin", "panelTitle": "#rewardTitle",
+             "getButton": "#rewardGet", "closeButton": "#rewardClose", "confettiParticle": "#rewardConfetti",
+             "rewardUnlockClip": "happy", "getSkinClip": "win"}
+    return node("RewardPanel", rect(stretch=True, hit=True),
+                [{"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}, panel],
+                [dim("RewardDim"), card_node, close, confetti_emitter], uid="rewardPanel")
+
+
 def modal(name, uid, title, body_children, card_size=(820, 760), group=False, active=False, card_uid=None):
     card_kids = [
         node(name + "Header", rect((0.5, 1), (0, -70), (card_size[0] - 80, 120)), [image(UI + "panelHeader")], [
@@ -430,7 +596,7 @@ def canvas():
          "sortingOrder": CANVAS_ORDER},
         {"type": "CanvasScalerUI"},
         {"type": "GraphicRaycaster"}, {"type": "GraphicRaycastCustom", "m_EventSystem": "#eventSystem"}],
-        "children": [hud_node, home(), end_screen(), settings_panel(), exit_panel()]}
+        "children": [hud_node, home(), end_screen(), shop_panel(), reward_panel(), settings_panel(), exit_panel()]}
     return [ink, root]
 
 

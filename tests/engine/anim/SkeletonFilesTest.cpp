@@ -43,6 +43,7 @@ TEST(SkeletonFilesTest, EveryNamedAnimationAndSkinIsThere) {
     const char* path;
     std::vector<Anim> animations;
     std::vector<const char*> skins;
+    bool moreSkins = false;  // the shop's skins follow the ones named here
   };
   const File files[] = {
       {"skeletons/character.json",
@@ -52,7 +53,8 @@ TEST(SkeletonFilesTest, EveryNamedAnimationAndSkinIsThere) {
         {"lose", 1.0f, 3.0f, 0},
         {"jump", 0.7f, 0.9f, 0},
         {"jumplx", 0.3f, 0.6f, 0}},
-       {"boy", "girl", "ninja", "pirate", "robot", "princess"}},
+       {"boy", "girl", "ninja", "pirate", "robot", "princess"},
+       true},
       {"skeletons/winframe.json", {{"idle", 1.0f, 4.0f, 0}, {"run", 1.3f, 1.7f, 0}}, {}},
       {"skeletons/walker.json", {{"idle", 0.5f, 2.0f, 0}, {"run", 0.3f, 1.0f, 2}}, {}},
   };
@@ -71,7 +73,10 @@ TEST(SkeletonFilesTest, EveryNamedAnimationAndSkinIsThere) {
                 a.steps);
     }
     for (const char* skin : f.skins) EXPECT_NE(data->FindSkin(skin), nullptr) << skin;
-    EXPECT_EQ(data->skins.size(), f.skins.size());
+    if (f.moreSkins)
+      EXPECT_GT(data->skins.size(), f.skins.size());
+    else
+      EXPECT_EQ(data->skins.size(), f.skins.size());
   }
 }
 

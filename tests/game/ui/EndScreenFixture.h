@@ -27,7 +27,7 @@
 #include "game/core/GameSceneFixture.h"
 #include "game/core/MsgBus.h"
 #include "game/ui/CoinText.h"
-#include "game/ui/RewardPanel.h"
+#include "game/shop/RewardUnlockPanel.h"
 #include "game/ui/UI_InGame.h"
 
 namespace lasso::test {
@@ -37,12 +37,12 @@ using Vantor::Scripts::Business::Context::AdsClient::IAdsClient;
 using Vantor::Scripts::Business::Context::AdsClient::ShowResult;
 
 // The free-skin panel's calls, with their game times.
-class FakeRewardPanel : public RewardPanel {
+class FakeRewardPanel : public RewardUnlockPanel {
  public:
   int locked = 3;
   std::vector<std::pair<std::string, double>> calls;
 
-  int GetLockedSkinCount() const override { return locked; }
+  int GetLockedSkinCount() override { return locked; }
   void Show(bool isShow) override { Note(isShow ? "Show(true)" : "Show(false)"); }
   void GetRandomSkin() override { Note("GetRandomSkin"); }
 

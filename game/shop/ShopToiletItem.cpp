@@ -1,0 +1,38 @@
+// The rope widget's own steps: highlighting without a sound, buying through the shop's rope
+// highlight (which stores and applies it), applying to the rope line.
+#include "game/shop/ShopToiletItem.h"
+
+#include "engine/log/Log.h"
+#include "engine/store/Prefs.h"
+#include "game/shop/Shop.h"
+
+void ShopToiletItem::OnSelect() {
+  if (!shopController) return;
+  shopController->selectedToiletId = ID();
+  shopController->SetToiletSelected();
+}
+
+void ShopToiletItem::Buy() {
+  // The coin label is left alone: it catches up when the shop closes.
+  if (!Pay()) return;
+  ShowBought();
+  if (!shopController) {
+    engine::Log::Error("no shop controller");
+    return;
+  }
+  shopController->selectedToiletId = ID();
+  shopController->SetToiletSelected();
+}
+
+void ShopToiletItem::ApplyItem() {
+  if (!shopController || !shopController->dataToilets) return;
+  const ShopToiletInfo* entry = shopController->dataToilets->GetToiletItem(ID());
+  if (!entry) return;
+  shopController->SetToiletSkin(*entry);
+  engine::Prefs::SetInt("shop-toilet-selected", ID());
+}
+
+void ShopToiletItem::Register(engine::ComponentRegistry& registry) {
+  auto type = registry.Add<ShopToiletItem>("ShopToiletItem");
+  RegisterFields(type);
+}

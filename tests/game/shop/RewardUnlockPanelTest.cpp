@@ -1,0 +1,146 @@
+// The free-skin panel: which locked skins it finds and in what order (every row once, character 0,
+// rope 0, character 1, rope 1, …, then the rest of the longer list), handing out the first, and the
+// video that makes it owned; on a small shop of hand-made rows, and on the real scene.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/Prefs.h"
+#include "game/GameComponents.h"
+#include "game/shop/RewardUnlockPanel.h"
+#include "game/shop/Shop.h"
+#include "game/shop/ShopFixture.h"
+#include "game/shop/ShopToiletItem.h"
+
+namespace {
+
+using engine::Prefs;
+using lasso::test::ShopFixture;
+using lasso::test::ShowResult;
+
+// A shop with `characters` and `ropes` rows and nothing else, all unlocked unless listed.
+class SmallShop : public ::testing::Test {
+ protected:
+  void Build(int characters, int ropes, const std::vector<std::string>& locked) {
+    world.reset();
+    world = std::make_unique<engine::World>();
+    shopObject = world->CreateGameObject("Shop");
+    Shop* shop = shopObject->AddComponent<Shop>();
+    for (int i = 0; i < characters; ++i) shop->items.emplace_back(MakeRow<ShopItemController>("c", i));
+    for (int i = 0; i < ropes; ++i) shop->toiletItems.emplace_back(MakeRow<ShopToiletItem>("r", i));
+    for (const std::string& name : locked) {
+      const bool rope = name[0] == 'r';
+      Prefs::SetInt((rope ? "unlocked-toilet" : "unlocked-") + name.substr(1), 0);
+    }
+    panel = world->CreateGameObject("Panel")->AddComponent<RewardUnlockPanel>();
+  }
+  template <class Widget>
+  Widget* MakeRow(const std::string& kind, int id) {
+    auto* row = world->CreateGameObject(kind + std::to_string(id), shopObject.get())->AddComponent<Widget>();
+    if (kind == "r") row->prefPrefixes = {"bought-toilet", "unlocked-toilet"};
+    row->SetID(id);
+    Prefs::SetInt(row->UnlockedKey(), 1);
+    return row;
+  }
+  std::vector<std::string> Pool() {
+    std::vector<std::string> out;
+    for (auto& item : panel->skinPool) out.push_back(item ? item->gameObject()->name : "gone");
+    return out;
+  }
+
+  engine::MemoryStore store;
+  engine::ScopedPrefs prefs{store};
+  std::unique_ptr<engine::World> world;
+  engine::Ref<engine::GameObject> shopObject;
+  engine::Ref<RewardUnlockPanel> panel;
+};
+
+TEST_F(SmallShop, EveryRowIsLookedAtOnceCharactersAndRopesTakingTurns) {
+  struct Case {
+    const char* what;
+    int characters, ropes;
+    std::vector<std::string> locked;
+    std::vector<std::string> pool;
+  } cases[] = {
+      // The two examples of the 3 + 2 shop: the last character is found, and no row counts twice.
+      {"3 + 2, only character 2 locked", 3, 2, {"c2"}, {"c2"}},
+      {"3 + 2, only character 1 locked", 3, 2, {"c1"}, {"c1"}},
+      {"3 + 2, all locked", 3, 2, {"c0", "c1", "c2", "r0", "r1"}, {"c0", "r0", "c1", "r1", "c2"}},
+      {"2 + 4, all locked: the longer rope list ends the order",
+       2,
+       4,
+       {"c0", "c1", "r0", "r1", "r2", "r3"},
+       {"c0", "r0", "c1", "r1", "r2", "r3"}},
+      {"3 + 2, none locked", 3, 2, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(c.characters, c.ropes, c.locked);
+    EXPECT_EQ(panel->GetLockedSkinCount(), static_cast<int>(c.pool.size()));
+    EXPECT_EQ(Pool(), c.pool);
+  }
+}
+
+TEST_F(SmallShop, AShopWithoutRopesOrCharactersHasNothingToOffer) {
+  Build(3, 0, {"c0"});
+  EXPECT_EQ(panel->GetLockedSkinCount(), 0);
+  Build(0, 2, {"r0"});
+  EXPECT_EQ(panel->GetLockedSkinCount(), 0);
+}
+
+class RewardUnlockPanelTest : public ShopFixture {
+ protected:
+  RewardUnlockPanel& panel() { return *UI_InGame::_->reward; }
+};
+
+TEST_F(RewardUnlockPanelTest, TheFirstLockedSkinIsHandedOutAndAVideoMakesItOwnedAndWorn) {
+  // The start-up grant owns ids 0-49; the first locked row in turn order is character 50.
+  ASSERT_EQ(panel().GetLockedSkinCount(), (shop().data->Count() - 50) + (shop().dataToilets->Count() - 50));
+  panel().Show(true);
+  panel().GetRandomSkin();
+  EXPECT_EQ(panel().panelTitle->text, "CHARACTOR UNLOCKED");
+  EXPECT_EQ(Prefs::GetInt("unlocked-50"), 1) << "for sale even without the video";
+  EXPECT_EQ(Prefs::GetInt("bought-50"), 0);
+  EXPECT_TRUE(panel().skinImage->sprite == Character(50).itemImage->sprite);
+
+  ads.Answer(ShowResult::Skipped);
+  panel().GetSkin();
+  EXPECT_EQ(Prefs::GetInt("bought-50"), 0);
+  ads.Answer(ShowResult::Finished);
+  panel().GetSkin();
+  EXPECT_EQ(Prefs::GetInt("bought-50"), 1);
+  EXPECT_EQ(Prefs::GetInt("shop-item-selected"), 50);
+  EXPECT_EQ(shop().charactorAnim->GetSkelektonAnim()->skeleton()->skin()->name,
+            shop().data->GetItem(50)->skinId);
+  EXPECT_EQ(panel().panelTitle->text, "YOU GOT IT");
+  EXPECT_FALSE(panel().getButton->gameObject()->activeSelf());
+
+  // The next hand-out is the first rope past the grant.
+  ASSERT_GT(panel().GetLockedSkinCount(), 0);
+  panel().GetRandomSkin();
+  EXPECT_EQ(panel().panelTitle->text, "ROPE UNLOCKED");
+  EXPECT_EQ(Prefs::GetInt("unlocked-toilet50"), 1);
+}
+
+TEST_F(RewardUnlockPanelTest, TheCloseButtonShowsThreeSecondsAfterThePanelOpensOrCloses) {
+  auto& close = *panel().closeButton->gameObject();
+  constexpr double kFrame = 1.0 / 60;
+  for (const bool show : {true, false}) {
+    SCOPED_TRACE(show ? "opening" : "closing");
+    const double shownAt = world->clock().timeAsDouble();
+    panel().Show(show);
+    EXPECT_FALSE(close.activeSelf());
+    while (world->clock().timeAsDouble() + kFrame < shownAt + 3 - 1e-6) world->Frame();
+    EXPECT_FALSE(close.activeSelf()) << "not before 3 s";
+    world->Frame();
+    EXPECT_TRUE(close.activeSelf());
+  }
+  EXPECT_EQ(panel().cg->alpha, 0);
+  EXPECT_FALSE(panel().cg->blocksRaycasts);
+}
+
+}  // namespace
