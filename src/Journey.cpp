@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -203,6 +205,12 @@ engine::Selectable* ControlOf(engine::GameObject& o) {
   for (auto& c : o.components())
     if (auto* s = dynamic_cast<engine::Selectable*>(c.get()); s && s->enabled()) return s;
   return nullptr;
+}
+
+engine::Rect Intersect(engine::Rect a, engine::Rect b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 std::string Describe(engine::Rect r) {
@@ -587,6 +595,10 @@ void Journey::ExpectLayout() {
     auto* rect = o->GetComponent<engine::RectTransform>();
     if (!ControlOf(*o) || !rect || rect->worldSpace() || engine::CanvasGroup::AlphaOf(*o) <= 0) continue;
     engine::Rect r = rect->screenRect(screen);
+    // What a scroll view's mask leaves of it; a row scrolled out of the viewport is not on screen.
+    for (const engine::GameObject* p = o->parent(); p; p = p->parent())
+      if (const engine::RectTransform* mask = engine::RectMask2D::ClipRectOf(*p)) r = Intersect(r, mask->screenRect(screen));
+    if (r.width <= 0 || r.height <= 0) continue;
     // A button under a modal panel is not part of what the player sees now.
     if (CoverOf(world, *o, r.center())) continue;
     shown.push_back({o, r});
