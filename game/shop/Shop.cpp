@@ -87,6 +87,7 @@ std::vector<engine::Ref<Widget>> Shop::BuildList(engine::RectTransform* content,
   if (!content || !widget) return out;
   for (int id = 0; id < catalogue.Count(); ++id) {
     engine::GameObject* copy = world().Instantiate(*widget, content->gameObject());
+    if (!copy) continue;  // a widget that removed itself as it woke lists nothing
     copy->name += std::to_string(id);  // journeys and logs can tell the rows apart
     if (auto* rect = copy->GetComponent<engine::RectTransform>())
       rect->anchoredPosition.y -= static_cast<float>(id) * kItemPitch;

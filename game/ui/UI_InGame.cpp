@@ -64,6 +64,7 @@ void UI_InGame::FillCoinPool() {
   if (!coinObj) return;  // without a coin, flights have nothing to show (and skip every coin)
   for (int i = 0; i < kPoolSize; ++i) {
     engine::GameObject* coin = world().Instantiate(*coinObj);
+    if (!coin) return;  // a coin that removes itself as it wakes: the pool stays as far as it got
     coin->transform.SetPosition({0, 0});
     coin->transform.SetRotation(0);
     coin->SetActive(false);
