@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build deps bench clean
+.PHONY: play test build deps bench clean check-sanitizers check-asan check-tsan sanitizer-deps fuzz fuzz-build
 
 deps:
 	@bash tools/install-deps.sh
@@ -25,4 +25,100 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+
+# --- Sanitizers and fuzzing, in clang (`tools/install-deps.sh --sanitizers` installs it) ---
+# One build serves the ASan+UBSan tests and the fuzz targets: its code also carries libFuzzer's
+# coverage hooks, which cost the tests little and save a second build. ThreadSanitizer needs its
+# own. Assertions stay on (no NDEBUG); a UBSan finding ends the run. UBSan's `function` check is
+# left out: clang 14 cannot emit it beside the coverage hooks ("cannot represent a difference
+# across sections"). The tests' own code is compiled at -O0, the code under test at -O1; both see
+# LASSO_SANITIZED, for a test whose time bound must allow for the slower code.
+ASAN_BUILD ?= $(BUILD)-asan
+TSAN_BUILD ?= $(BUILD)-tsan
+SAN_CXX ?= clang++-14
+SAN_CC ?= clang-14
+LLVM_SYMBOLIZER ?= /usr/lib/llvm-14/bin/llvm-symbolizer
+SAN_SUPP := $(CURDIR)/tools/sanitizers
+SAN_FLAGS := -O1 -gline-tables-only -fno-omit-frame-pointer -DLASSO_SANITIZED
+ASAN_FLAGS := $(SAN_FLAGS) -fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=all \
+  -fsanitize=fuzzer-no-link
+TSAN_FLAGS := $(SAN_FLAGS) -fsanitize=thread
+
+# Leaks are checked. tools/sanitizers/lsan.supp holds the few inside libraries SDL brings, and
+# keep_loaded.so (a dlclose that does nothing) keeps the drivers SDL unloads mapped until the check.
+KEEP_LOADED := $(abspath $(ASAN_BUILD))/keep_loaded.so
+ASAN_ENV := LD_PRELOAD=$(KEEP_LOADED) \
+  ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(SAN_SUPP)/lsan.supp:print_suppressions=0 \
+  ASAN_SYMBOLIZER_PATH=$(LLVM_SYMBOLIZER)
+TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(SAN_SUPP)/tsan.supp \
+  TSAN_SYMBOLIZER_PATH=$(LLVM_SYMBOLIZER)
+
+sanitizer-deps:
+	@bash tools/install-deps.sh --sanitizers
+
+$(ASAN_BUILD)/Makefile: CMakeLists.txt Makefile | sanitizer-deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_COMPILER=$(SAN_CXX) \
+	  -DCMAKE_CXX_FLAGS_SANITIZE="$(ASAN_FLAGS)" -DLASSO_TEST_COMPILE_OPTIONS=-O0 -DLASSO_PCH=ON \
+	  -DLASSO_FUZZ=ON
+
+$(TSAN_BUILD)/Makefile: CMakeLists.txt Makefile | sanitizer-deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_COMPILER=$(SAN_CXX) \
+	  -DCMAKE_CXX_FLAGS_SANITIZE="$(TSAN_FLAGS)" -DLASSO_PCH=ON -DLASSO_THREAD_TESTS=ON
+
+$(KEEP_LOADED): tools/sanitizers/keep_loaded.c | sanitizer-deps $(ASAN_BUILD)/Makefile
+	$(SAN_CC) -shared -fPIC -O2 -o $@ $<
+
+check-sanitizers: check-asan check-tsan
+
+# The whole test suite (the journeys too, one of them in a window on Xvfb) and the catalogue's
+# validation, under ASan+UBSan. Only the programs these need are built (no benchmarks).
+check-asan: sanitizer-deps $(ASAN_BUILD)/Makefile $(KEEP_LOADED)
+	$(ASAN_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS) --target lasso_tests lasso
+	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	$(ASAN_ENV) ./$(ASAN_BUILD)/lasso validate-levels --jobs $(JOBS)
+
+# The tests that start threads (tests/CMakeLists.txt finds them), under ThreadSanitizer.
+check-tsan: sanitizer-deps $(TSAN_BUILD)/Makefile
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target lasso_thread_tests
+	$(TSAN_ENV) ./$(TSAN_BUILD)/tests/lasso_thread_tests
+
+# `make fuzz SECONDS=N` runs each target N seconds, one after another (`make -j4 fuzz`: side by
+# side). Each corpus grows in $(ASAN_BUILD)/fuzz/corpus/NAME, seeded from data/ and the strokes the
+# tests draw; an input that crashes is left as $(ASAN_BUILD)/fuzz/NAME-crash-… and fails the run.
+SECONDS ?= 60
+FUZZERS := fuzz_template fuzz_level fuzz_rich_text fuzz_stroke
+FUZZ_OUT := $(ASAN_BUILD)/fuzz
+FUZZ_SEEDS_fuzz_template := data/scenes data/levels
+FUZZ_SEEDS_fuzz_level := data/levels
+FUZZ_SEEDS_fuzz_rich_text := $(FUZZ_OUT)/seeds/rich_text
+FUZZ_SEEDS_fuzz_stroke := $(FUZZ_OUT)/seeds/stroke
+FUZZ_FLAGS_fuzz_template := -dict=$(FUZZ_OUT)/seeds/template.dict
+FUZZ_FLAGS_fuzz_level := -dict=$(FUZZ_OUT)/seeds/template.dict -timeout=30
+FUZZ_FLAGS_fuzz_rich_text := -dict=fuzz/rich_text.dict
+FUZZ_FLAGS_fuzz_stroke := -dict=fuzz/stroke.dict
+
+fuzz: $(addprefix fuzz-run-,$(FUZZERS))
+
+fuzz-build: sanitizer-deps $(ASAN_BUILD)/Makefile $(KEEP_LOADED)
+	$(ASAN_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(FUZZERS) -- --no-print-directory
+	@rm -rf $(FUZZ_OUT)/seeds && mkdir -p $(FUZZ_OUT)/seeds/rich_text $(FUZZ_OUT)/seeds/stroke
+	@# Every string of the data files as a label's text and, quoted, as a word of the templates'
+	@# dictionary; every stroke the tests and the README draw.
+	@grep -rhoE '"([^"\\]|\\.)*"' data | sed 's/^"//; s/"$$//' | sort -u | \
+	  split -a 4 -l 1 - $(FUZZ_OUT)/seeds/rich_text/s
+	@{ cat fuzz/json.dict; grep -rhoE '"([^"\\]|\\.){1,40}"' data/scenes data/levels | sort -u | \
+	  sed 's/\\/\\\\/g; s/"/\\"/g; s/.*/"&"/'; } > $(FUZZ_OUT)/seeds/template.dict
+	@grep -rhoE -- '-?[0-9.]+,-?[0-9.]+(;-?[0-9.]+,-?[0-9.]+)+' tests README.md | sort -u | \
+	  split -a 4 -l 1 - $(FUZZ_OUT)/seeds/stroke/s
+
+fuzz-run-%: fuzz-build
+	@mkdir -p $(FUZZ_OUT)/corpus/$*
+	@echo "== $* for $(SECONDS) s"
+	$(ASAN_ENV) ./$(ASAN_BUILD)/fuzz/$* -max_total_time=$(SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_OUT)/$*- $(FUZZ_FLAGS_$*) $(FUZZ_OUT)/corpus/$* $(FUZZ_SEEDS_$*) \
+	  2>$(FUZZ_OUT)/$*.log || { tail -n 80 $(FUZZ_OUT)/$*.log; exit 1; }
+	@grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' $(FUZZ_OUT)/$*.log | \
+	  sed 's/^/  $*: /'

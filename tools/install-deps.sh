@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 # Runs apt-get update at most once per call; uses sudo when not root.
+# --sanitizers: also clang, its sanitizer and libFuzzer runtimes and llvm-symbolizer, for
+# `make check-sanitizers` and `make fuzz` (kept out of `make test`, which needs none of them).
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libpng-dev
   xvfb xauth  # a virtual X server, so a journey can play in the real window during the tests
 )
+if [ "${1:-}" = "--sanitizers" ]; then
+  packages+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

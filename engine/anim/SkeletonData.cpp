@@ -24,10 +24,12 @@ auto Within(const std::string& where, Fn&& fn) {
   }
 }
 
+// Lambdas name the structured bindings they use in their captures: clang before 16 cannot capture them.
 void CheckKeys(const json& j, std::initializer_list<const char*> allowed) {
   for (auto& [key, v] : j.items()) {
     (void)v;
-    if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) == allowed.end())
+    if (std::find_if(allowed.begin(), allowed.end(), [&key = key](const char* a) { return key == a; }) ==
+        allowed.end())
       throw FieldError("unknown field '" + key + "'");
   }
 }
@@ -98,7 +100,7 @@ SlotData ParseSlot(const json& j, const SkeletonData& data) {
     const json& list = j["attachments"];
     if (!list.is_object()) throw FieldError("attachments: expected an object of named shape lists");
     for (auto& [name, shapes] : list.items()) {
-      Within("attachment '" + name + "'", [&] {
+      Within("attachment '" + name + "'", [&, &name = name, &shapes = shapes] {
         if (!shapes.is_array()) throw FieldError("expected a list of shapes, got " + JsonKind(shapes));
         std::vector<Shape> out;
         for (size_t i = 0; i < shapes.size(); ++i)
@@ -127,7 +129,7 @@ SkinData ParseSkin(const std::string& name, const json& j, const SkeletonData& d
   SkinData skin;
   skin.name = name;
   for (auto& [slotName, v] : j.items()) {
-    Within("slot '" + slotName + "'", [&] {
+    Within("slot '" + slotName + "'", [&, &slotName = slotName, &v = v] {
       int slot = data.FindSlot(slotName);
       if (slot < 0) throw FieldError("not a slot of the skeleton");
       if (!v.is_object()) throw FieldError("expected { \"attachment\": …, \"color\": … }, got " + JsonKind(v));
@@ -179,7 +181,7 @@ Animation ParseAnimation(const std::string& name, const json& j, const SkeletonD
   if (j.contains("bones")) {
     if (!j["bones"].is_object()) throw FieldError("bones: expected an object of bone timelines");
     for (auto& [boneName, v] : j["bones"].items()) {
-      Within("bone '" + boneName + "'", [&] {
+      Within("bone '" + boneName + "'", [&, &boneName = boneName, &v = v] {
         BoneTimelines t;
         t.bone = data.FindBone(boneName);
         if (t.bone < 0) throw FieldError("not a bone of the skeleton");
@@ -201,7 +203,7 @@ Animation ParseAnimation(const std::string& name, const json& j, const SkeletonD
   if (j.contains("slots")) {
     if (!j["slots"].is_object()) throw FieldError("slots: expected an object of slot timelines");
     for (auto& [slotName, v] : j["slots"].items()) {
-      Within("slot '" + slotName + "'", [&] {
+      Within("slot '" + slotName + "'", [&, &slotName = slotName, &v = v] {
         SlotTimelines t;
         t.slot = data.FindSlot(slotName);
         if (t.slot < 0) throw FieldError("not a slot of the skeleton");
@@ -314,12 +316,14 @@ SkeletonData SkeletonData::FromJsonObject(const json& j) {
   if (j.contains("skins")) {
     if (!j["skins"].is_object()) throw FieldError("skins: expected an object of named skins");
     for (auto& [name, v] : j["skins"].items())
-      data.skins.push_back(Within("skin '" + name + "'", [&] { return ParseSkin(name, v, data); }));
+      data.skins.push_back(
+          Within("skin '" + name + "'", [&, &name = name, &v = v] { return ParseSkin(name, v, data); }));
   }
   if (j.contains("animations")) {
     if (!j["animations"].is_object()) throw FieldError("animations: expected an object of named animations");
     for (auto& [name, v] : j["animations"].items())
-      data.animations.push_back(Within("animation '" + name + "'", [&] { return ParseAnimation(name, v, data); }));
+      data.animations.push_back(Within("animation '" + name + "'",
+                                       [&, &name = name, &v = v] { return ParseAnimation(name, v, data); }));
   }
   return data;
 }

@@ -20,6 +20,13 @@ namespace engine::test {
 namespace {
 
 constexpr const char* kFile = "templates/deep.json";
+// The sanitizer builds (the Makefile defines LASSO_SANITIZED there) load tens of times slower; the
+// time bounds below still tell a blow-up from a slow machine at ten times their size.
+#ifdef LASSO_SANITIZED
+constexpr double kSlower = 10;
+#else
+constexpr double kSlower = 1;
+#endif
 
 // A chain of `levels` objects, "Root" on top, then "L2", "L3", …, each a child of the one above
 // and one unit to the right of it.
@@ -74,7 +81,7 @@ TEST(TemplateDepthTest, OneLevelDeeperOrTwentyThousandIsRefusedNamingTheObject) 
         std::string(kFile) +
             ": object 'Root/L2/L3/.../L255/L256/L257': nested 257 objects deep; at most 256 are allowed")
         << c.levels;
-    EXPECT_LT(took.count(), c.seconds) << c.levels << " levels";
+    EXPECT_LT(took.count(), c.seconds * kSlower) << c.levels << " levels";
   }
 }
 

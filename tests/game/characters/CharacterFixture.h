@@ -84,8 +84,8 @@ class CharacterFixture : public ::testing::Test {
   }
 
   // Builds a stage in a fresh world: the probe, then `objects` (scene-data objects), all children
-  // of one root.
-  engine::GameObject* Stage(nlohmann::json objects) {
+  // of one root. A vector, since a json parameter reads Stage({object}) as the object itself under clang.
+  engine::GameObject* Stage(std::vector<nlohmann::json> objects) {
     nlohmann::json children = nlohmann::json::array(
         {{{"id", "probe"}, {"name", "Probe"}, {"components", {{{"type", "CharacterTestProbe"}}}}}});
     for (auto& o : objects) children.push_back(o);
