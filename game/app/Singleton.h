@@ -1,0 +1,65 @@
+// The single persistent instance of a component type: found among the loaded objects or made on
+// demand, kept across scene loads. A second copy (one placed in a scene that loads again) removes
+// its whole object when it is created, so the first instance always wins.
+#pragma once
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+// T's qualified name with dots between its qualifiers ("AdsClient.Admob.AdmobAppOpenService"): the
+// name persistent objects are given, so a listing of the scene says what each service is.
+template <class T>
+std::string QualifiedTypeName() {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
+                                                   std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
+  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
+  return name;
+}
+
+template <class T>
+class Singleton : public engine::Component {
+ public:
+  // The live instance; made on a new persistent object of the current world when there is none.
+  static T* Instance() {
+    if (T* live = _instance.get(); live && !live->IsDestroying()) return live;
+    engine::World* world = engine::World::Current();
+    if (!world) throw std::logic_error(QualifiedTypeName<T>() + "::Instance needs a running world");
+    if (T* found = world->FindObjectOfType<T>(true)) {
+      _instance = found;
+      return found;
+    }
+    engine::GameObject* holder = world->CreateGameObject(QualifiedTypeName<T>());
+    holder->AddComponent<T>();  // its creation hook stores it and keeps it across loads
+    return _instance.get();
+  }
+  static bool Exists() { return _instance.alive(); }
+
+  virtual void Init() {}
+
+ protected:
+  // The creation hook: the first instance stays, any later one removes its object.
+  void Awake() override {
+    T* self = static_cast<T*>(this);
+    if (!_instance.alive()) {
+      _instance = self;
+      world().DontDestroyOnLoad(gameObject());
+      OnAwake();
+    } else if (_instance.get() != self) {
+      world().Destroy(gameObject());
+    }
+  }
+  virtual void OnAwake() {}
+
+  static inline engine::Ref<T> _instance;
+};
