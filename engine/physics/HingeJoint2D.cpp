@@ -83,7 +83,7 @@ void HingeJoint2D::Build() {
   }
   _def.bodyA = bodyA;
   _def.bodyB = bodyB;
-  _def.localAnchorA = ToB2(_connectedAnchor);
+  _def.localAnchorA = BuiltConnectedAnchor(bodyA, bodyB);
   _def.localAnchorB = ToB2(_anchor);
   _def.enableLimit = _useLimits;
   _def.lowerAngle = std::min(_limits.min, _limits.max) * kDegToRad;
@@ -109,9 +109,25 @@ void HingeJoint2D::Rebuild() {
   if (!_physics->CanEdit("rebuild a hinge")) return;
   // Same bodies, same referenceAngle: only the stored anchors differ.
   _physics->_b2->DestroyJoint(_joint);
-  _def.localAnchorA = ToB2(_connectedAnchor);
+  _def.localAnchorA = BuiltConnectedAnchor(_def.bodyA, _def.bodyB);
   _def.localAnchorB = ToB2(_anchor);
   _joint = static_cast<b2RevoluteJoint*>(_physics->_b2->CreateJoint(&_def));
+}
+
+b2Vec2 HingeJoint2D::BuiltConnectedAnchor(b2Body* bodyA, b2Body* bodyB) const {
+  const b2Vec2 target = ToB2(_connectedAnchor);
+  if (!(_maxAnchorPull > 0)) return target;
+  // Where the own anchor lies now, in the connected body's frame: the joint's error is the gap.
+  const b2Vec2 now = bodyA->GetLocalPoint(bodyB->GetWorldPoint(ToB2(_anchor)));
+  const b2Vec2 gap = target - now;
+  const float length = gap.Length();
+  if (length <= _maxAnchorPull) return target;
+  return now + (_maxAnchorPull / length) * gap;
+}
+
+void HingeJoint2D::SetMaxAnchorPull(float distance) {
+  if (!PhysicsLimits::Admit(*this, "HingeJoint2D", "maxAnchorPull", distance, PhysicsLimits::kCoordinate)) return;
+  _maxAnchorPull = std::max(0.0f, distance);  // from the next build on
 }
 
 void HingeJoint2D::Lost() {

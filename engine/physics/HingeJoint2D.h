@@ -42,6 +42,14 @@ class HingeJoint2D : public Component {
   void SetUseLimits(bool on);
   JointAngleLimits2D limits() const { return _limits; }
   void SetLimits(JointAngleLimits2D limits);  // a reversed range is put in order
+  // How far (world units) one build of the joint may pull its bodies toward `connectedAnchor`; 0:
+  // no limit. A hinge is rigid: a rest offset set far from where the bodies are drives them
+  // together within a step, whatever lies between (Box2D projects joint errors past contacts).
+  // With a limit, each build places the Box2D anchor at most this far from where the own body's
+  // anchor lies now, on the way to `connectedAnchor`; the next change of an anchor goes on from
+  // there. `connectedAnchor` itself always reads as set. Takes effect from the next build.
+  float maxAnchorPull() const { return _maxAnchorPull; }
+  void SetMaxAnchorPull(float distance);
 
   float referenceAngle() const;  // degrees: own rotation − connected rotation when configured
   float jointAngle() const;      // degrees; 0 without a Box2D joint
@@ -72,6 +80,10 @@ class HingeJoint2D : public Component {
   bool _autoConfigureConnectedAnchor = true;
   bool _useLimits = false;
   JointAngleLimits2D _limits;
+  float _maxAnchorPull = 0;
+
+  // The connected anchor the Box2D joint is built with: `_connectedAnchor`, or on the way there.
+  b2Vec2 BuiltConnectedAnchor(b2Body* bodyA, b2Body* bodyB) const;
 
   PhysicsWorld* _physics = nullptr;
   uint32_t _id = 0;

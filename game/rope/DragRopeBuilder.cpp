@@ -5,6 +5,12 @@
 // previous body's frame) moves 0.01 per axis toward a small floor, and every inner node gets an
 // impulse toward its two neighbours. The joints of Box2D cannot move their anchors, so changing
 // the connected anchor rebuilds the joint from its stored definition (cheap next to a step).
+//
+// A rest offset may jump a long way in one tick (a negative axis goes straight to the floor, a
+// closing node is pulled onto its neighbour's centre), and a hinge is rigid: left alone, the rope
+// would snap shut in a step, through a gem before its colliders are even on, or press a held gem
+// through the rope or over a thin wall. So each joint pulls at most kMaxJointPull per build: the
+// rope closes over a few ticks instead and the contacts hold what it wraps.
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +28,7 @@ constexpr float kTickSeconds = 0.2f;    // game seconds between tightening ticks
 constexpr float kShrinkPerTick = 0.01f; // world units per axis
 constexpr float kMaxImpulse = 3;        // longest neighbour impulse
 constexpr float kLimit = 45;            // degrees either way between neighbours
+constexpr float kMaxJointPull = 0.03f;  // world units a joint may pull its node per tick
 
 Vec2 ClampLength(Vec2 v, float max) {
   float l = v.Length();
@@ -60,6 +67,7 @@ engine::GameObject* DragRope::MakeNode(const char* name, Vec2 position, float ro
   joint->SetAutoConfigureConnectedAnchor(false);
   joint->SetLimits({-kLimit, kLimit});
   joint->SetUseLimits(true);
+  joint->SetMaxAnchorPull(kMaxJointPull);
 
   points.emplace_back(joint, body);
   listTransform.emplace_back(node);
@@ -101,6 +109,7 @@ void DragRope::CloseLoop() {
   endJoint->SetConnectedAnchor({0, 0});
   endJoint->SetLimits({-kLimit, kLimit});
   endJoint->SetUseLimits(true);
+  endJoint->SetMaxAnchorPull(kMaxJointPull);
   if (closing > 0) points.emplace_back(endJoint, listRig.back().get());
   listTransform.emplace_back(start->gameObject());
   listRig.push_back(start);

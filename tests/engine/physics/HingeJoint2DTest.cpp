@@ -90,6 +90,28 @@ TEST_F(PhysicsHingeTest, SetConnectedAnchorRebuildsTheJointAndPullsThePairTogeth
   EXPECT_LT(Vec2::Distance(Body(joint)->position(), start->position()), 0.01f);
 }
 
+// With a pull limit a far rest offset is reached a limited step per change of an anchor: the
+// Box2D anchor lies that far from where the node is, while connectedAnchor reads as set.
+TEST_F(PhysicsHingeTest, ALimitedPullMovesTheNodeAtMostThatFarPerChangeOfTheAnchor) {
+  Rigidbody2D* start = Anchor({0, 0});
+  HingeJoint2D* joint = Node({0.25f, 0}, start);
+  joint->SetMaxAnchorPull(0.03f);
+  joint->SetConnectedAnchor({0, 0});
+  EXPECT_EQ(joint->connectedAnchor(), Vec2(0, 0));
+  EXPECT_NEAR(joint->joint()->GetLocalAnchorA().x, 0.22f, 1e-5f);
+  world.Frames(30);
+  EXPECT_NEAR(Body(joint)->position().x, 0.22f, 0.005f);  // held there until the next change
+  joint->SetConnectedAnchor({0, 0});
+  world.Frames(30);
+  EXPECT_NEAR(Body(joint)->position().x, 0.19f, 0.005f);
+  // Within the limit the anchor is the one set.
+  joint->SetMaxAnchorPull(1);
+  joint->SetConnectedAnchor({0, 0});
+  EXPECT_EQ(joint->joint()->GetLocalAnchorA(), b2Vec2(0, 0));
+  world.Frames(50);
+  EXPECT_LT(Vec2::Distance(Body(joint)->position(), start->position()), 0.01f);
+}
+
 TEST_F(PhysicsHingeTest, AChainOfNodesKeepsItsShapeWhenNothingPullsIt) {
   Rigidbody2D* previous = Anchor({0, 0});
   std::vector<HingeJoint2D*> nodes;
