@@ -2,6 +2,7 @@
 #include "game/ui/GameUIComponents.h"
 
 #include "game/ui/CanvasScalerUI.h"
+#include "game/ui/CaptureLevelThumb.h"
 #include "game/ui/CheckToShowTutorial.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/KeyCountUI.h"
@@ -21,4 +22,5 @@ void RegisterGameUIComponents(engine::ComponentRegistry& registry) {
   LevelLabel::Register(registry);
   CanvasScalerUI::Register(registry);
   KeyCountUI::Register(registry);
+  CaptureLevelThumb::Register(registry);
 }
