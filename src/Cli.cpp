@@ -34,6 +34,7 @@
 #include "game/core/MsgBus.h"
 #include "game/level/ObjManager.h"
 #include "game/rope/DragRope.h"
+#include "game/ui/CaptureLevelThumb.h"
 #include "src/Attempt.h"
 #include "src/GameSession.h"
 #include "src/Journey.h"
@@ -65,6 +66,8 @@ constexpr const char* kUsage = R"(usage:
                                        at the first expectation that fails. Progress is thrown away
                                        unless --data-dir is given. --window: in the game window, the
                                        steps sent as mouse and key events
+  lasso thumbs --out DIR [--size WxH]  a thumbnail of every catalogue level as placed, without the HUD,
+                                       saved as DIR/1.png, DIR/2.png, ... in catalogue order
   lasso prefs list                     print every stored key: key<TAB>type<TAB>value, sorted by key
                                        (the core progress keys show their default 0 while unset)
   lasso prefs reset                    erase all stored progress
@@ -317,6 +320,21 @@ int Screenshot(const Options& o) {
   return 0;
 }
 
+int Thumbs(const Options& o) {
+  if (!o.out) throw UsageError{"thumbs needs --out DIR"};
+  const SessionOptions session{GameDataDir(), o.seed, Display::Picture, o.width, o.height, false};
+  const int count = LevelValidator({session}).LevelCount();
+  for (int level = 0; level < count; ++level) {
+    Attempt attempt(session, level, {});
+    attempt.Play(0);
+    engine::World& world = attempt.session().world();
+    engine::RenderSystem::Of(world).drawUI = false;  // the level as placed: no HUD
+    CaptureLevelThumb::SaveScreen(world, CaptureLevelThumb::ThumbFile(*o.out, level + 1));
+  }
+  std::printf("saved %d thumbnails in %s (%dx%d)\n", count, o.out->c_str(), o.width, o.height);
+  return 0;
+}
+
 int JourneyCommand(const Options& o) {
   if (o.command.size() != 2) throw UsageError{"journey takes one script file (or - for standard input)"};
   const std::string& file = o.command[1];
@@ -417,6 +435,7 @@ int RunCli(int argc, char** argv) {
       if (o.command[0] == "screenshot" && o.command.size() == 1) return Screenshot(o);
       if (o.command[0] == "validate-levels" && o.command.size() == 1) return ValidateLevels(o);
       if (o.command[0] == "journey") return JourneyCommand(o);
+      if (o.command[0] == "thumbs" && o.command.size() == 1) return Thumbs(o);
       throw UsageError{"unknown command '" + o.command[0] + "' (see lasso --help)"};
     }
     if (o.headless) return Headless(o);

@@ -84,7 +84,7 @@ TEST_F(CommandLine, WrongWordsGetOneLineAndStatusTwo) {
                            "simulate --level 0 --stroke '0,-3;50000,0'", "simulate --level 0 --stroke 'nan,1;0,0'",
                            "simulate --level 0 --stroke 'inf,0;0,0'", "simulate --level 0 --stroke '0,-3;1e30,0'",
                            "screenshot --level 0 --size 40000x40000 --out /dev/null", "--size 4097x100",
-                           "--frames 2147483648 --headless", "journey", "journey /no/such.journey"}) {
+                           "--frames 2147483648 --headless", "journey", "journey /no/such.journey", "thumbs"}) {
     Outcome r = Lasso(args + DataDir());
     EXPECT_EQ(r.status, 2) << args << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
@@ -187,6 +187,33 @@ TEST_F(CommandLine, AScreenshotIsAPngOfTheSizeAsked) {
   auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
   EXPECT_EQ(be32(16), 270);
   EXPECT_EQ(be32(20), 480);
+}
+
+// One picture per catalogue level, numbered from 1 in catalogue order, at the size asked; a folder
+// that cannot be made is a clear failure.
+TEST_F(CommandLine, ThumbsWritesOnePngPerCatalogueLevel) {
+  std::ifstream in(std::string(LASSO_TEST_DATA) + "/levels/catalogue.json");
+  const size_t levels = nlohmann::json::parse(in).at("data").size();
+  fs::path out = dir / "thumbs";
+  Outcome r = Lasso("thumbs --size 90x160 --out " + out.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  size_t files = 0;
+  for (auto& entry : fs::directory_iterator(out)) files += entry.path().extension() == ".png";
+  EXPECT_EQ(files, levels);
+  for (size_t n : {size_t{1}, levels}) {
+    FILE* f = std::fopen((out / (std::to_string(n) + ".png")).c_str(), "rb");
+    ASSERT_TRUE(f) << n;
+    unsigned char head[24] = {};
+    ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+    std::fclose(f);
+    auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    EXPECT_EQ(be32(16), 90);
+    EXPECT_EQ(be32(20), 160);
+  }
+  std::ofstream(dir / "file") << "x";
+  Outcome bad = Lasso("thumbs --size 90x160 --out " + (dir / "file" / "sub").string());
+  EXPECT_EQ(bad.status, 1) << bad.out;
+  EXPECT_NE(bad.out.find("cannot make the folder"), std::string::npos) << bad.out;
 }
 
 }  // namespace
