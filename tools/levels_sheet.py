@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Makes docs/levels.png, the contact sheet of every catalogue level, from `lasso thumbs`.
+
+    python3 tools/levels_sheet.py [--lasso build/lasso] [--out docs/levels.png] [--columns 8]
+
+Runs the built program's `thumbs` command into a temporary folder, then lays the pictures out in
+catalogue order, each with its level number. Needs Pillow (Debian: apt-get install python3-pil); when
+the python3 found first lacks it, Debian's own /usr/bin/python3 is tried.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+try:
+    from PIL import Image, ImageDraw, ImageFont
+except ImportError:
+    system = "/usr/bin/python3"
+    if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system):
+        os.execv(system, [system] + sys.argv)
+    sys.exit("levels_sheet.py needs Pillow: apt-get install python3-pil")
+
+THUMB = (270, 480)  # rendered at this size, shown at half of it
+CELL = (135, 240)
+GAP = 8
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--lasso", default=os.path.join(ROOT, "build", "lasso"))
+    parser.add_argument("--out", default=os.path.join(ROOT, "docs", "levels.png"))
+    parser.add_argument("--columns", type=int, default=8)
+    args = parser.parse_args()
+    if not os.access(args.lasso, os.X_OK):
+        sys.exit("no program at %s: build first (cmake --build build) or pass --lasso" % args.lasso)
+
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([args.lasso, "thumbs", "--out", folder, "--size", "%dx%d" % THUMB], check=True)
+        numbers = sorted(int(name[:-4]) for name in os.listdir(folder) if name.endswith(".png"))
+        if not numbers:
+            sys.exit("lasso thumbs wrote no pictures")
+        rows = (len(numbers) + args.columns - 1) // args.columns
+        sheet = Image.new("RGB", (args.columns * (CELL[0] + GAP) + GAP, rows * (CELL[1] + GAP) + GAP), "#111a2c")
+        font = ImageFont.truetype(FONT, 26) if os.path.exists(FONT) else ImageFont.load_default()
+        draw = ImageDraw.Draw(sheet)
+        for i, n in enumerate(numbers):
+            with Image.open(os.path.join(folder, "%d.png" % n)) as picture:
+                cell = picture.convert("RGB").resize(CELL, Image.LANCZOS)
+            x = GAP + (i % args.columns) * (CELL[0] + GAP)
+            y = GAP + (i // args.columns) * (CELL[1] + GAP)
+            sheet.paste(cell, (x, y))
+            draw.rounded_rectangle((x + 4, y + 4, x + 52, y + 38), radius=8, fill="#1b2438")
+            draw.text((x + 28, y + 21), str(n), fill="#ffd54a", font=font, anchor="mm")
+    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+    # A palette keeps the picture small enough for the repository; the levels use few colours.
+    sheet.quantize(colors=128, method=Image.MEDIANCUT).save(args.out, optimize=True)
+    print("wrote %s: %d levels, %d KB" % (os.path.relpath(args.out, ROOT), len(numbers),
+                                            os.path.getsize(args.out) // 1024))
+
+
+if __name__ == "__main__":
+    main()
