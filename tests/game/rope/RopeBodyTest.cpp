@@ -12,6 +12,7 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/MsgBus.h"
+#include "game/level/LumoMaths.h"
 #include "game/rope/RopeFixture.h"
 #include "game/ui/UI_InGame.h"
 
@@ -390,3 +391,54 @@ TEST_F(RopeBodyTest, AnAttemptDecidedWhileDrawingStillGetsItsRopeButNoDrawUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gem as the levels make one, already free to move (its level drag released).
+engine::GameObject* PlaceGem(engine::World& world, Vec2 at) {
+  engine::GameObject* gem = world.CreateGameObject("TestGem");
+  gem->layer = engine::Layers::NameToLayer("Target");
+  gem->tag = "Target";
+  gem->transform.SetPosition(at);
+  auto* body = gem->AddComponent<engine::Rigidbody2D>();
+  body->SetGravityScale(0);
+  body->SetMass(1);
+  gem->AddComponent<engine::CircleCollider2D>()->SetRadius(0.22f);
+  return gem;
+}
+
+struct HeldGem {
+  const char* name;
+  Vec2 gem;
+  std::vector<Vec2> stroke;
+  bool cup;  // a cup of thin walls around the gem, open at the top (the rope passes over it)
+};
+
+}  // namespace
+
+// The loop closes with the gem well inside. The rope must draw tight without snapping through it
+// while the node colliders are still off, or pressing it out between nodes or over a wall later.
+TEST_F(RopeBodyTest, AGemTheLoopClosedAroundIsStillInsideWhenTheRopeHasTightened) {
+  const HeldGem cases[] = {
+      {"open space, near the top of a tall loop", {0, 0.55f},
+       {{-0.6f, -3.0f}, {-0.6f, 0.5f}, {-0.4f, 1.0f}, {0.4f, 1.0f}, {0.6f, 0.5f}, {0.6f, -3.0f}, {0.2f, -3.4f}}, false},
+      {"in a cup the loop goes round", {0, 1.5f},
+       {{-1.0f, -3.0f}, {-1.0f, 2.4f}, {1.0f, 2.4f}, {1.0f, -3.0f}, {0.2f, -3.4f}}, true},
+  };
+  for (const HeldGem& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot();
+    if (c.cup) {
+      PlaceBox({-0.65f, 0.8f, 1.3f, 0.2f});
+      PlaceBox({-0.7f, 0.9f, 0.2f, 1.1f});
+      PlaceBox({0.5f, 0.9f, 0.2f, 1.1f});
+    }
+    engine::GameObject* gem = PlaceGem(*world, c.gem);
+    Stroke(c.stroke);
+    ASSERT_FALSE(rope().isDraw);
+    ASSERT_TRUE(Lumo::LumoMaths::IsPointInPolygon2D(rope().listPoint, gem->transform.position()));
+    world->Frames(300);  // 5 s: 25 ticks, the rest offsets at their floor
+    EXPECT_TRUE(Lumo::LumoMaths::IsPointInPolygon2D(rope().listPoint, gem->transform.position()))
+        << "the gem is at (" << gem->transform.position().x << ", " << gem->transform.position().y << ")";
+  }
+}
