@@ -12,10 +12,10 @@ def no_network():
     waves, badge = "#ffd166", "#24324a"
     g = [circle(70, "#1b2438", (0, -3)), circle(68, "#3a4a66"), circle(62, badge)]
     for r in (16, 32, 48):
-        g += arc_band(0, -28, r, 10, 45, 135, waves)
-    g.append(circle(7, waves, (0, -28)))
-    g += bar((-36, -38), (36, 38), 20, badge)
-    g += bar((-36, -38), (36, 38), 11, "#ff5a5f")
+        g += arc_band(0, -24, r, 10, 40, 140, waves)
+    g.append(circle(7, waves, (0, -24)))
+    g += bar((-34, -36), (34, 36), 17, badge)
+    g += bar((-34, -36), (34, 36), 10, "#ff5a5f")
     return g
 
 
