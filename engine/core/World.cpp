@@ -254,14 +254,15 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int buildIndex) {
 }
 
 void World::AdvanceSceneLoads() {
-  // One step a boundary for the load under way: read its data, then switch it in once allowed.
-  // Reading and switching may fall on the same boundary when activation was never held back.
+  // One step a boundary for the load under way: read its data, then, at a later boundary, switch it
+  // in once allowed. The frame between shows the old scene at 0.9, as a loading screen expects to.
   while (!_sceneLoads.empty()) {
     SceneLoad& load = *_sceneLoads.front();
     if (!load._scene && !load._done) {
       try {
         load._scene = _assets.LoadTemplate("scenes/" + load._name + ".json");
         load._progress = 0.9f;
+        return;
       } catch (const std::exception& e) {
         load._error = e.what();
         load._done = true;

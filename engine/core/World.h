@@ -35,8 +35,8 @@ class WorldSystem {
 };
 
 // A scene load spread over frames (LoadSceneAsync): the scene's data is read at the first frame
-// boundary after the request, and the scene is switched in at a boundary once activation is allowed.
-// Held back, it waits at progress 0.9 with its data read, ready to switch in at once.
+// boundary after the request, and the scene is switched in at a later boundary once activation is
+// allowed (the next one at the earliest). Held back, it waits at progress 0.9 with its data read.
 class SceneLoad {
  public:
   explicit SceneLoad(std::string name) : _name(std::move(name)) {}

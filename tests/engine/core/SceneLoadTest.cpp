@@ -1,6 +1,6 @@
 // Scene loads spread over frames: the data is read at the first frame boundary after the request,
-// the switch waits while activation is held back (progress 0.9) and happens at a boundary once it is
-// allowed; the scene-loaded listeners hear every load, single or spread; a scene that cannot be read
+// the switch waits while activation is held back (progress 0.9) and happens at a later boundary once
+// it is allowed; the scene-loaded listeners hear every load, single or spread; a scene that cannot be read
 // leaves the current one as it is. Also the asset cache's unloading of what nothing holds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,10 +35,13 @@ class SceneLoadTest : public ::testing::Test {
   std::vector<std::string> loaded;
 };
 
-TEST_F(SceneLoadTest, ALoadReadsAtTheNextBoundaryAndSwitchesThereWhenActivationIsAllowed) {
+TEST_F(SceneLoadTest, ALoadReadsAtTheNextBoundaryAndSwitchesAtTheOneAfterWhenActivationIsAllowed) {
   auto load = world->LoadSceneAsync("Second");
   EXPECT_EQ(load->progress(), 0);
   EXPECT_EQ(Root(), "FirstThing");  // nothing happens inside the asking frame
+  world->Frame();
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);  // read; the old scene shows one more frame
+  EXPECT_EQ(Root(), "FirstThing");
   world->Frame();
   EXPECT_TRUE(load->isDone());
   EXPECT_EQ(load->progress(), 1);
@@ -72,10 +75,10 @@ TEST_F(SceneLoadTest, ABuildPositionNamesTheSceneOfTheBuildList) {
 TEST_F(SceneLoadTest, LoadsAskedForTogetherFollowOneAnotherOneABoundary) {
   auto second = world->LoadSceneAsync("Second");
   auto first = world->LoadSceneAsync("First");
-  world->Frame();
+  world->Frames(2);
   EXPECT_TRUE(second->isDone());
-  EXPECT_FALSE(first->isDone());
-  world->Frame();
+  EXPECT_EQ(first->progress(), 0);
+  world->Frames(2);
   EXPECT_TRUE(first->isDone());
   EXPECT_THAT(loaded, ElementsAre("First", "Second", "First"));
 }

@@ -74,7 +74,7 @@ TEST_F(ApplicationStartTest, EverySceneLoadIsLoggedByNameAndTheServicesStayOne) 
   Launch("Home");
   world->LoadScene("Home");
   world->LoadSceneAsync("GamePlay");
-  world->Frame();
+  world->Frames(2);
   EXPECT_EQ(log.Count("<color=#00FFA3>Mock log: Scene Home</color>"), 2);
   EXPECT_EQ(log.Count("<color=#00FFA3>Mock log: Scene GamePlay</color>"), 1);
   EXPECT_EQ(Roots("AppsFlyerObjectScript"), 1);

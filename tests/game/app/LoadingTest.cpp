@@ -58,8 +58,8 @@ TEST_F(LoadingTest, TheScriptedBarClimbsToAPlateauThenFullAndTheGameComesInFourT
     ASSERT_TRUE(InGame());
     const double loadedAfter = Now() - started;
     EXPECT_GE(loadedAfter, 4.0 - 1e-6);
-    EXPECT_LE(loadedAfter, 5.0 + 3 * kFrame);  // each of the three waits ends on the first frame past it
-    EXPECT_NEAR(last, 1, 1e-3);                // full (to the last frame of its tween) as the load began
+    EXPECT_LE(loadedAfter, 5.0 + 4 * kFrame);  // each wait ends on the first frame past it; a frame to read
+    EXPECT_NEAR(last, 1, 1e-3);                // the screen's last frame shows the bar full to the pixel
     // At rest for the first 0.5 s, never going back, and a plateau of at least 0.5 s at 0.75..0.9.
     for (size_t i = 0; i < 29; ++i) EXPECT_EQ(bar[i], 0) << i;
     int plateau = 0, longest = 0;
@@ -113,6 +113,8 @@ TEST_F(LoadingTest, ThePlainLoadFollowsTheRealProgress) {
   auto* screen = Find<Loading>();
   world->routines().Start(screen, screen->LoadGamePlaySceneReal());
   EXPECT_EQ(Bar(), 0);
+  world->Frame();  // read at this frame's end; the bar takes it up in the next
+  EXPECT_FALSE(InGame());
   world->Frame();
   EXPECT_TRUE(InGame());
 }
