@@ -78,6 +78,14 @@ TEST_F(CommandLine, AHeadlessLaunchStoresTheStartUpGrantAndASecondOneDoublesIt) 
   EXPECT_EQ(Value(Lasso("prefs list" + DataDir()).out, "coin"), "199999998");
 }
 
+TEST_F(CommandLine, AnOfflineLaunchWaitsAtTheGateWithGameTimeStill) {
+  Outcome r = Lasso("--headless --offline" + kThroughLoading + DataDir());
+  ASSERT_EQ(r.status, 0) << r.out;
+  // Only the first frame ran before the gate's first check; the game scene never came.
+  EXPECT_NE(r.out.find("headless: 400 frames, 0.02 s of game time; Level 0, coin 0"), std::string::npos) << r.out;
+  EXPECT_EQ(Value(Lasso("prefs list" + DataDir()).out, "LastLevel"), "");
+}
+
 TEST_F(CommandLine, ResetErasesProgress) {
   NEEDS_NETWORK();
   ASSERT_EQ(Lasso("--headless" + kThroughLoading + DataDir()).status, 0);
