@@ -5,8 +5,13 @@
 #include "game/GameComponents.h"
 #include "src/Attempt.h"
 #include "src/LevelValidator.h"
+#include "engine/services/Reachability.h"
 
 namespace {
+
+// The game scene's connectivity gate would stop game time on a machine without a network: the
+// benchmarks play with it up, as the tools do.
+[[maybe_unused]] const bool kNetworkUp = (engine::Reachability::Force(true), true);
 
 lasso::SessionOptions Headless() { return {LASSO_DEFAULT_DATA, 0, lasso::Display::None, 540, 960, false}; }
 

@@ -18,8 +18,13 @@
 #include "game/core/GameController.h"
 #include "game/rope/DragRope.h"
 #include "src/GameSession.h"
+#include "engine/services/Reachability.h"
 
 namespace {
+
+// The game scene's connectivity gate would stop game time on a machine without a network: the
+// benchmarks play with it up, as the tools do.
+[[maybe_unused]] const bool kNetworkUp = (engine::Reachability::Force(true), true);
 
 // A rope of about `chain` entries drawn once around a round obstacle big enough to hold the loop
 // open, as targets do in a level (a rope enclosing nothing collapses into a ball no level shows).

@@ -14,8 +14,13 @@
 #include "game/core/MsgBus.h"
 #include "game/rope/DragRope.h"
 #include "src/GameSession.h"
+#include "engine/services/Reachability.h"
 
 namespace {
+
+// The game scene's connectivity gate would stop game time on a machine without a network: the
+// benchmarks play with it up, as the tools do.
+[[maybe_unused]] const bool kNetworkUp = (engine::Reachability::Force(true), true);
 
 using Vantor::Scripts::Common::UserLogServer::UserLogServer;
 

@@ -16,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/log/Log.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AttributionService.h"
+#include "engine/services/Reachability.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/core/Application.h"
@@ -46,8 +48,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage = R"(usage:
-  lasso [--size WxH]                   play in a window (540x960 by default)
-  lasso --headless [--frames N]        run the game scene without window or sound (frames of 1/60 s)
+  lasso [--size WxH]                   play in a window (540x960 by default): the loading screen,
+                                       then the game scene
+  lasso --headless [--frames N]        the same without window or sound, N frames of 1/60 s (default
+                                       600); PLAY is pressed once the game scene is there
   lasso simulate --level N --stroke "x,y;x,y;..." [--frames N] [--json]
                                        play one stroke (world coordinates, one point a frame, then the
                                        finger lifts) and N more frames (default 120); print what happened
@@ -74,7 +78,9 @@ constexpr const char* kUsage = R"(usage:
 options:
   --data-dir DIR   where progress is stored (default: the player's data folder)
   --log            show the game's diagnostic log on stderr
-  --seed N         seed of the random source (default 0)
+  --seed N         seed of the random source (default 0; the window picks one when none is given)
+  --offline        the device has no network: the connectivity gate shows and game time stands
+                   still (the tools and journeys otherwise run with the network up)
   --help           this text
   --version        the program's version
 )";
@@ -96,6 +102,8 @@ struct Options {
   std::optional<std::string> dataDir;
   bool log = false;
   uint32_t seed = 0;
+  bool seedGiven = false;
+  bool offline = false;
   bool help = false;
   bool version = false;
 };
@@ -153,7 +161,8 @@ Options Parse(int argc, char** argv) {
     }
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--log") o.log = true;
-    else if (a == "--seed") o.seed = ParseNumber<uint32_t>(a, value(), 0);
+    else if (a == "--seed") o.seed = ParseNumber<uint32_t>(a, value(), 0), o.seedGiven = true;
+    else if (a == "--offline") o.offline = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a.starts_with("-")) throw UsageError{"unknown option '" + a + "' (see lasso --help)"};
@@ -229,15 +238,31 @@ class PlayerServices {
   engine::LocalAttribution _attribution;
 };
 
+// The player's launch: start-up, then the loading screen, which brings in the game scene.
+SessionOptions Launch(const Options& o, Display display, uint32_t seed, bool realTime) {
+  SessionOptions s{GameDataDir(), seed, display, o.width, o.height, realTime};
+  s.startScene = "Loading";
+  s.appStart = true;
+  s.keepLog = o.log;
+  return s;
+}
+
 int Headless(const Options& o) {
   PlayerServices services(o);
-  GameSession session({GameDataDir(), o.seed, Display::None, o.width, o.height, false});
-  if (!session.PressStart()) {
-    std::fprintf(stderr, "lasso: the GamePlay scene has no StartButton\n");
-    return 1;
-  }
+  GameSession session(Launch(o, Display::None, o.seed, false));
   int frames = o.frames.value_or(600);
-  session.world().Frames(std::max(0, frames - 1));  // the first frame ran when the scene loaded
+  bool pressed = false;
+  for (int run = 1;; ++run) {  // the first frame ran when the first scene loaded
+    if (!pressed && session.world().sceneName() == "GamePlay") {
+      if (!session.PressStart()) {
+        std::fprintf(stderr, "lasso: the GamePlay scene has no StartButton\n");
+        return 1;
+      }
+      pressed = true;
+    }
+    if (run >= frames) break;
+    session.Frame();
+  }
   std::printf("headless: %d frames, %.2f s of game time; Level %d, coin %d\n", frames, session.world().clock().time(),
               engine::Prefs::GetInt("Level", 0), engine::Prefs::GetInt("coin", 0));
   return 0;
@@ -258,7 +283,9 @@ int Window(const Options& o) {
   PlayerServices services(o);
   std::unique_ptr<GameSession> session;
   try {
-    session = std::make_unique<GameSession>(SessionOptions{GameDataDir(), o.seed, Display::Window, o.width, o.height, true});
+    // A player's launches each dress the loading screen's character differently, unless a seed is asked for.
+    uint32_t seed = o.seedGiven ? o.seed : std::random_device{}();
+    session = std::make_unique<GameSession>(Launch(o, Display::Window, seed, true));
   } catch (const engine::DataError&) {
     throw;
   } catch (const StartupError&) {
@@ -270,7 +297,7 @@ int Window(const Options& o) {
   engine::Application::ResetQuit();
   while (!engine::Application::quitRequested()) {
     auto begin = std::chrono::steady_clock::now();
-    session->world().Frame();
+    session->Frame();
     // Without vertical sync, hold the frame rate the game asked for.
     int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
     auto budget = std::chrono::microseconds(1000000 / fps);
@@ -429,6 +456,10 @@ int RunCli(int argc, char** argv) {
     }
     engine::Log::SetEnabled(o.log);
     RegisterGameComponents();
+    // The tools and journeys play with the network up, so the connectivity gate stays out of their
+    // way (a journey step may take it down); the game asks the device.
+    if (o.offline) engine::Reachability::Force(false);
+    else if (!o.command.empty()) engine::Reachability::Force(true);
     if (!o.command.empty()) {
       if (o.command[0] == "prefs") return PrefsCommand(o);
       if (o.command[0] == "simulate" && o.command.size() == 1) return Simulate(o);

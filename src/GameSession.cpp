@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/audio/MixerAudio.h"
+#include "engine/core/DataError.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/Camera.h"
@@ -13,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/Button.h"
+#include "game/app/ApplicationStart.h"
 
 namespace lasso {
 
@@ -37,11 +39,21 @@ GameSession::GameSession(const SessionOptions& options) {
       engine::OpenMixerAudio(*_world, _world->assets());
       break;
   }
-  _world->LoadScene("GamePlay");
+  if (options.appStart) ApplicationStart::OnStartBeforeSceneLoad(options.keepLog);
+  _world->LoadScene(options.startScene);
   // Screens taller or wider than the design show bars: a darker shade of the world's sky, not black.
   if (engine::Camera* camera = render.mainCamera())
     render.barColor = engine::Color::Lerp(camera->backgroundColor, engine::Color::Black(), 0.3f);
   _world->Frame();
+  if (_world->hookFailures() > 0) throw StartupError("the game could not start: " + _world->firstHookFailure());
+  _scene = _world->sceneName();
+}
+
+void GameSession::Frame() {
+  _world->Frame();
+  if (_world->loadFailures() > 0) throw engine::DataError(_world->firstLoadFailure());
+  if (_world->sceneName() == _scene) return;
+  _scene = _world->sceneName();
   if (_world->hookFailures() > 0) throw StartupError("the game could not start: " + _world->firstHookFailure());
 }
 

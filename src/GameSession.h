@@ -20,6 +20,11 @@ struct SessionOptions {
   Display display = Display::None;
   int width = 540, height = 960;  // screen pixels
   bool realTime = false;           // frames paced by the wall clock instead of 1/60 s steps
+  // The first scene. The tools start on the game scene; the player's launch on the loading screen.
+  std::string startScene = "GamePlay";
+  // The player's launch: the start-up services (ApplicationStart) before the first scene.
+  bool appStart = false;
+  bool keepLog = false;  // with appStart: leave the engine log on (--log)
 };
 
 // The scene loaded but a component failed to set itself up (a store it cannot write, say): the
@@ -30,12 +35,16 @@ struct StartupError : std::runtime_error {
 
 class GameSession {
  public:
-  // Loads "GamePlay" and runs its first frame, so every component has started. Throws DataError
-  // on bad data, std::runtime_error when the display cannot be had and StartupError when a
-  // component's Awake or Start failed.
+  // Loads the start scene ("GamePlay" unless told otherwise) and runs its first frame, so every
+  // component has started. Throws DataError on bad data, std::runtime_error when the display cannot
+  // be had and StartupError when a component's Awake or Start failed.
   explicit GameSession(const SessionOptions& options);
 
   engine::World& world() { return *_world; }
+  // One frame. A scene that comes in during it (the loading screen's load of the game scene) is
+  // held to the start's rules: DataError when its data could not be read, StartupError when one of
+  // its components failed to set itself up.
+  void Frame();
   // Presses the home screen's start button, as the player's first tap does; false if there is none.
   bool PressStart() { return PressButton("StartButton"); }
   // Clicks the first button object of that name (depth first); false if there is none or it did nothing.
@@ -45,6 +54,7 @@ class GameSession {
 
  private:
   std::unique_ptr<engine::World> _world;
+  std::string _scene;  // the scene of the last frame, to see a new one come in
 };
 
 // A generous box around the screen (world units from the origin, on each axis); the screen itself

@@ -17,8 +17,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Key.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/Reachability.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -88,6 +90,10 @@ engine::Key KeyNamed(const std::string& name) {
   return it == keys.end() ? engine::Key::None : it->second;
 }
 
+bool IsState(const std::string& s) {
+  return s == "loading" || s == "home" || s == "playing" || s == "won" || s == "lost";
+}
+
 // Checks one line's shape, so a typo fails before anything is played.
 void CheckStep(const JourneyStep& s) {
   auto bad = [&](const std::string& why) { throw JourneyError{s.line, why}; };
@@ -103,16 +109,17 @@ void CheckStep(const JourneyStep& s) {
     } catch (const std::invalid_argument& e) {
       bad(std::string("stroke: ") + e.what());
     }
-  } else if (verb == "solve" || verb == "relaunch") {
+  } else if (verb == "net") {
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) bad("net takes on or off");
+  } else if (verb == "solve" || verb == "relaunch" || verb == "launch") {
     if (w.size() != 1) bad(verb + " takes nothing");
   } else if (verb == "wait") {
     if (w.size() == 2) {
       if (!ParseSeconds(w[1], seconds)) bad("wait takes game seconds (0 to 86400), got '" + w[1] + "'");
     } else if (w.size() >= 3 && w[1] == "for") {
       size_t target = w[2] == "state" ? 4 : 3;
-      if (w[2] == "state" && (w.size() < 4 || (w[3] != "home" && w[3] != "playing" && w[3] != "won" &&
-                                               w[3] != "lost")))
-        bad("wait for state takes home, playing, won or lost");
+      if (w[2] == "state" && (w.size() < 4 || !IsState(w[3])))
+        bad("wait for state takes loading, home, playing, won or lost");
       if (w.size() > target + 1) bad("wait for takes a name (or state S) and at most a time limit");
       if (w.size() == target + 1 && !ParseSeconds(w[target], seconds))
         bad("wait for: bad time limit '" + w[target] + "'");
@@ -137,8 +144,7 @@ void CheckStep(const JourneyStep& s) {
     } else if (what == "pref") {
       if (w.size() != 4) bad("expect pref takes a key and a value");
     } else if (what == "state") {
-      if (w.size() != 3 || (w[2] != "home" && w[2] != "playing" && w[2] != "won" && w[2] != "lost"))
-        bad("expect state takes home, playing, won or lost");
+      if (w.size() != 3 || !IsState(w[2])) bad("expect state takes loading, home, playing, won or lost");
     } else if (what == "layout") {
       if (w.size() != 2) bad("expect layout takes nothing");
     } else if (what == "rope") {
@@ -377,20 +383,35 @@ Journey::~Journey() {
   Vantor::Scripts::Business::Context::AdsClient::AdsClients::Use(nullptr);
 }
 
-void Journey::Launch() {
+void Journey::Launch(bool asPlayer) {
   _input.reset();
   _session.reset();
-  _session = std::make_unique<GameSession>(_options.session);
+  SessionOptions session = _options.session;
+  if (asPlayer) {
+    session.startScene = "Loading";
+    session.appStart = true;
+    session.keepLog = engine::Log::Enabled();
+  }
+  _session = std::make_unique<GameSession>(session);
   engine::World& world = _session->world();
-  if (!MsgBus::_ || !UIController::_ || !LevelLoader::_)
+  if (!asPlayer && (!MsgBus::_ || !UIController::_ || !LevelLoader::_))
     throw std::runtime_error("the GamePlay scene lacks its bus, UI controller or level loader");
-  _watch = world.CreateGameObject("JourneyWatch")->AddComponent<Watch>();
+  engine::GameObject* holder = world.CreateGameObject("JourneyWatch");
+  world.DontDestroyOnLoad(holder);  // it hears the game scene that the loading screen brings in
+  _watch = holder->AddComponent<Watch>();
+  _watchAttached = false;
+  AttachWatch();
+  _input = _options.session.display == Display::Window ? WindowJourneyInput(world) : ScriptedJourneyInput(world);
+  _pointer = engine::RenderSystem::Of(world).screenSize() * 0.5f;
+}
+
+void Journey::AttachWatch() {
+  if (_watchAttached || !MsgBus::_ || _session->world().sceneName() != "GamePlay") return;
   MsgBus::_->OnGameEnd.Subscribe(_watch, &Watch::OnEnd);
   MsgBus::_->OnGameStart.Subscribe(_watch, &Watch::OnAttempt);
   MsgBus::_->OnGameReplay.Subscribe(_watch, &Watch::OnAttempt);
   MsgBus::_->OnBackToHome.Subscribe(_watch, &Watch::OnAttempt);
-  _input = _options.session.display == Display::Window ? WindowJourneyInput(world) : ScriptedJourneyInput(world);
-  _pointer = engine::RenderSystem::Of(world).screenSize() * 0.5f;
+  _watchAttached = true;
 }
 
 bool Journey::Run(const std::vector<JourneyStep>& steps, std::ostream& err) {
@@ -412,8 +433,9 @@ bool Journey::Run(const std::vector<JourneyStep>& steps, std::ostream& err) {
 
 void Journey::Frame() {
   _input->Feed({false, _pointer});
-  _session->world().Frame();
+  _session->Frame();
   ++_frames;
+  AttachWatch();
 }
 
 void Journey::Frames(int count) {
@@ -441,8 +463,10 @@ void Journey::Step(const JourneyStep& s) {
     world.Frame();
     ++_frames;
     Frame();  // and up again
-  } else if (verb == "relaunch") {
-    Launch();
+  } else if (verb == "relaunch" || verb == "launch") {
+    Launch(verb == "launch");
+  } else if (verb == "net") {
+    engine::Reachability::Force(w[1] == "on");
   } else if (verb == "ad") {
     using Result = ScriptedAdsClient::ShowResult;
     _ads.Answer(w[1] == "finish" ? Result::Finished : w[1] == "skip" ? Result::Skipped : Result::Failed);
@@ -494,6 +518,7 @@ void Journey::Step(const JourneyStep& s) {
 }
 
 std::string Journey::State() const {
+  if (_session->world().sceneName() == "Loading") return "loading";
   if (UIController::_ && UIController::_->StartPanel && UIController::_->StartPanel->activeInHierarchy())
     return "home";
   if (_watch->decided) return _watch->won ? "won" : "lost";

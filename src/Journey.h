@@ -8,7 +8,7 @@
 //   solve                        the solver bot's winning stroke for the level being played
 //   wait 2.5                     game seconds
 //   wait for NextButton [20]     until it can be clicked (at most 20 s, default 30)
-//   wait for state won [20]      until the attempt is in that state
+//   wait for state won [20]      until the game is in that state (loading, home, playing, won, lost)
 //   key Escape                   the back key
 //   ad finish|skip|fail          how the next rewarded video ends (without one: every video fails)
 //   expect visible NAME | expect hidden NAME
@@ -16,11 +16,15 @@
 //   expect text NAME TEXT        the label's text (the rest of the line)
 //   expect unchanged NAME 3      its text stays the same over 3 game seconds
 //   expect pref KEY VALUE        the stored value, as `lasso prefs list` prints it
-//   expect state home|playing|won|lost
+//   expect state loading|home|playing|won|lost  loading: the loading screen, before the game scene
 //   expect rope none|drawing|live  no rope nodes at all; a stroke being drawn; a live rope
 //   expect layout                every visible button lies inside the window and overlaps no other
 //   shot FILE.png [WxH]          a picture of the screen (at another size: drawn off-screen)
 //   relaunch                     close the game and start it again on the same progress
+//   launch                       the same as a player's launch: start-up, then the loading screen
+//                                (a journey otherwise starts on the game scene's home screen)
+//   net off | net on             the device loses or regains its network (the journey starts with
+//                                it up); the connectivity gate sees it at its next check
 //   repeat 3 … end               the lines between, three times
 // Blank lines and lines starting with # are skipped.
 #pragma once
@@ -70,7 +74,8 @@ class Journey {
 
  private:
   class Watch;
-  void Launch();
+  void Launch(bool asPlayer = false);
+  void AttachWatch();
   void Step(const JourneyStep& step);
   void Frame();
   void Frames(int count);
@@ -89,6 +94,7 @@ class Journey {
   std::unique_ptr<class JourneyInput> _input;
   ScriptedAdsClient _ads;
   Watch* _watch = nullptr;
+  bool _watchAttached = false;  // subscribed to the game scene's bus
   engine::Vec2 _pointer;  // where the pointer rests between steps
   int _frames = 0;
 };

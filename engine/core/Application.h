@@ -1,7 +1,10 @@
-// The application as the platform sees it: a request to quit, honoured by the program's main loop.
+// The application as the platform sees it: a request to quit, honoured by the program's main loop;
+// the device settings the window back end applies; the platform's low-memory warning.
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <map>
 
 namespace engine {
 
@@ -17,10 +20,32 @@ class Application {
   static bool quitRequested() { return QuitFlag(); }
   static void ResetQuit() { QuitFlag() = false; }
 
+  // The platform warns that memory runs low (SDL_APP_LOWMEMORY, delivered in the frame's input
+  // step). Listeners run on the main thread in the order added; the id removes one again.
+  using LowMemoryListener = std::function<void()>;
+  static int AddLowMemoryListener(LowMemoryListener listener) {
+    int id = ++NextId();
+    LowMemoryListeners()[id] = std::move(listener);
+    return id;
+  }
+  static void RemoveLowMemoryListener(int id) { LowMemoryListeners().erase(id); }
+  static void RaiseLowMemory() {
+    auto listeners = LowMemoryListeners();  // a listener may remove itself
+    for (auto& [id, listener] : listeners) listener();
+  }
+
  private:
   static std::atomic<bool>& QuitFlag() {
     static std::atomic<bool> flag{false};
     return flag;
+  }
+  static std::map<int, LowMemoryListener>& LowMemoryListeners() {
+    static std::map<int, LowMemoryListener> listeners;
+    return listeners;
+  }
+  static int& NextId() {
+    static int id = 0;
+    return id;
   }
 };
 

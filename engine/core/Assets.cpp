@@ -48,4 +48,22 @@ std::shared_ptr<const Template> Assets::LoadTemplate(const std::string& relPath)
   return t;
 }
 
+int Assets::UnloadUnusedAssets() {
+  // An asset may hold others (a scene its templates): drop in rounds until a round frees nothing.
+  int dropped = 0;
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = _cache.begin(); it != _cache.end();) {
+      if (it->second.use_count() == 1) {
+        it = _cache.erase(it);
+        ++dropped;
+        again = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+  return dropped;
+}
+
 }  // namespace engine

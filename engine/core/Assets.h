@@ -30,6 +30,11 @@ class Assets {
 
   std::shared_ptr<const Template> LoadTemplate(const std::string& relPath);
 
+  // Forgets every cached template and data asset that nothing outside the cache holds any more (the
+  // platform's low-memory warning); they are read again when next asked for. Returns how many went.
+  int UnloadUnusedAssets();
+  size_t cachedCount() const { return _cache.size(); }
+
   // A data asset: T::FromJson(const json&, const std::string& file, Assets&) builds it once per path.
   template <class T>
   std::shared_ptr<const T> Load(const std::string& relPath) {

@@ -41,7 +41,11 @@ void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   bool parentActive = !_parent || _parent->activeInHierarchy();
   _activeSelf = active;
-  if (parentActive) PropagateActivation(active);
+  if (!parentActive) return;
+  ++_world._deferDepth;  // a hook that destroys this object (a second single instance waking) must wait
+  PropagateActivation(active);
+  --_world._deferDepth;
+  if (!_world._inFrame && _world._deferDepth == 0) _world.RunDestroyQueue();
 }
 
 void GameObject::PropagateActivation(bool nowActive) {

@@ -216,13 +216,71 @@ void World::LoadScene(const std::string& name) {
     _pendingScene = name;
     return;
   }
+  SwitchScene(name, *scene);
+}
+
+void World::SwitchScene(const std::string& name, const Template& scene) {
   std::vector<GameObject*> doomed;
   for (auto& r : _roots)
     if (!r->_persistent) doomed.push_back(r.get());
   for (GameObject* o : doomed) Destroy(o);
   RunDestroyQueue();
   _sceneName = name;
-  Instantiate(*scene);
+  Instantiate(scene);
+  for (size_t i = 0; i < _sceneLoaded.size(); ++i) {
+    SceneLoadedListener listener = _sceneLoaded[i];  // a listener may add another
+    try {
+      listener(name);
+    } catch (const std::exception& e) {
+      Log::Error("a scene-loaded listener failed after '" + name + "': " + e.what());
+    }
+  }
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(const std::string& name) {
+  auto load = std::make_shared<SceneLoad>(name);
+  _sceneLoads.push_back(load);
+  return load;
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(int buildIndex) {
+  nlohmann::json list = _assets.ReadJson("build.json");
+  auto scenes = list.find("scenes");
+  if (scenes == list.end() || !scenes->is_array())
+    throw DataError("build.json: needs a list \"scenes\" of scene names");
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes->size()) || !(*scenes)[buildIndex].is_string())
+    throw DataError("build.json: no scene name at position " + std::to_string(buildIndex));
+  return LoadSceneAsync((*scenes)[buildIndex].get<std::string>());
+}
+
+void World::AdvanceSceneLoads() {
+  // One step a boundary for the load under way: read its data, then, at a later boundary, switch it
+  // in once allowed. The frame between shows the old scene at 0.9, as a loading screen expects to.
+  while (!_sceneLoads.empty()) {
+    SceneLoad& load = *_sceneLoads.front();
+    if (!load._scene && !load._done) {
+      try {
+        load._scene = _assets.LoadTemplate("scenes/" + load._name + ".json");
+        load._progress = 0.9f;
+        return;
+      } catch (const std::exception& e) {
+        load._error = e.what();
+        load._done = true;
+        Log::Info(std::string("scene '") + load._name + "' could not be loaded: " + e.what());
+        if (_loadFailures++ == 0) _firstLoadFailure = e.what();
+        _sceneLoads.pop_front();
+        continue;
+      }
+    }
+    if (!load.allowSceneActivation) return;
+    auto scene = std::move(load._scene);
+    auto keep = _sceneLoads.front();
+    _sceneLoads.pop_front();
+    SwitchScene(load._name, *scene);
+    load._progress = 1;
+    load._done = true;
+    return;  // one switch a boundary: the next load starts reading at the next one
+  }
 }
 
 void World::AddSystem(WorldSystem* system) { _systems.push_back(system); }
@@ -279,6 +337,8 @@ void World::Frame() {
   if (!_pendingScene.empty()) {
     std::string next = std::exchange(_pendingScene, "");
     LoadScene(next);
+  } else {
+    AdvanceSceneLoads();
   }
 
   // 6. render

@@ -6,7 +6,9 @@
 // The World owns the root objects; one World is live at a time (World::Current()).
 #pragma once
 
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <typeindex>
 #include <memory>
@@ -30,6 +32,29 @@ class WorldSystem {
   virtual void FixedStep(float dt) { (void)dt; }  // game seconds
   virtual void LateUpdate() {}                    // after routines resume
   virtual void Render() {}
+};
+
+// A scene load spread over frames (LoadSceneAsync): the scene's data is read at the first frame
+// boundary after the request, and the scene is switched in at a later boundary once activation is
+// allowed (the next one at the earliest). Held back, it waits at progress 0.9 with its data read.
+class SceneLoad {
+ public:
+  explicit SceneLoad(std::string name) : _name(std::move(name)) {}
+
+  bool allowSceneActivation = true;  // false: stop at 0.9 until set again
+
+  const std::string& sceneName() const { return _name; }
+  float progress() const { return _progress; }  // 0 asked for, 0.9 read and waiting, 1 switched in
+  bool isDone() const { return _done; }         // switched in, or failed
+  const std::string& error() const { return _error; }  // why the data could not be read; empty if it could
+
+ private:
+  friend class World;
+  std::string _name;
+  std::shared_ptr<const Template> _scene;  // read, not yet switched in
+  float _progress = 0;
+  bool _done = false;
+  std::string _error;
 };
 
 struct WorldOptions {
@@ -62,7 +87,22 @@ class World {
   // Loads data/scenes/<name>.json, replacing every root object that is not kept across loads.
   // Throws DataError on bad data, leaving the current scene as it is.
   void LoadScene(const std::string& name);
+  // Begins loading data/scenes/<name>.json over the coming frames (see SceneLoad). Loads asked for
+  // while one is under way follow it in order. A data error ends the load (error(), counted
+  // in loadFailures()) and leaves the current scene as it is.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+  // The same for the scene at that position of the build list (data/build.json, "scenes");
+  // DataError when the list has no such entry.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex);
   const std::string& sceneName() const { return _sceneName; }
+  // Scene loads whose data could not be read, and the first one's reason.
+  int loadFailures() const { return _loadFailures; }
+  const std::string& firstLoadFailure() const { return _firstLoadFailure; }
+
+  // Called with the scene's name after every scene load, once the new scene's objects are awake
+  // and before their Start; in the order added. Listeners live as long as the World.
+  using SceneLoadedListener = std::function<void(const std::string& sceneName)>;
+  void AddSceneLoadedListener(SceneLoadedListener listener) { _sceneLoaded.push_back(std::move(listener)); }
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
@@ -113,6 +153,8 @@ class World {
   friend class GameObject;
   void Register(Component* c) { _components.push_back(c); }
   void RunDestroyQueue();
+  void SwitchScene(const std::string& name, const Template& scene);
+  void AdvanceSceneLoads();
   void DestroyNow(GameObject* object);
   void DestroyNow(Component* component);
   void DestroyHooks(GameObject& object);
@@ -131,6 +173,10 @@ class World {
   std::map<std::type_index, std::unique_ptr<WorldSystem>> _ownedSystems;  // torn down after the objects
   std::string _sceneName;
   std::string _pendingScene;
+  std::deque<std::shared_ptr<SceneLoad>> _sceneLoads;  // the front one is under way
+  std::vector<SceneLoadedListener> _sceneLoaded;
+  int _loadFailures = 0;
+  std::string _firstLoadFailure;
   double _fixedAccumulator = 0;  // game seconds not yet stepped
   bool _inFrame = false;
   int _deferDepth = 0;  // > 0 while instantiating: Destroy waits for the copy to be complete

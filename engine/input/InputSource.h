@@ -20,6 +20,7 @@ struct InputFrame {
   std::bitset<kKeyCount> keysPressed;   // went down during the frame
   std::bitset<kKeyCount> keysReleased;  // went up during the frame
   bool quit = false;                    // the window was closed or the platform asked to quit
+  bool lowMemory = false;               // the platform warned that memory runs low
 };
 
 class InputSource {

@@ -34,6 +34,7 @@ void InputSystem::SampleInput() {
   next.keysReleased |= previous.keysHeld & ~next.keysHeld;
   _frame = next;
   if (_frame.quit) Application::Quit();
+  if (_frame.lowMemory) Application::RaiseLowMemory();
 }
 
 }  // namespace engine

@@ -52,6 +52,7 @@ void SdlInputSource::Handle(const SDL_Event& e, InputFrame& frame, Vec2 screen) 
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: frame.quit = true; break;
+    case SDL_APP_LOWMEMORY: frame.lowMemory = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) frame.quit = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

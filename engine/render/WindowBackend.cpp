@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/core/Application.h"
+
 namespace engine {
 
 WindowBackend::WindowBackend(const std::string& title, int width, int height) {
@@ -39,6 +41,19 @@ WindowBackend::~WindowBackend() {
   SDL_DestroyRenderer(_renderer);
   SDL_DestroyWindow(_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowBackend::Present() {
+  if (Application::vSyncCount != _vSyncApplied) {
+    _vSyncApplied = Application::vSyncCount;
+    SDL_RenderSetVSync(_renderer, _vSyncApplied > 0 ? 1 : 0);  // the software renderer may refuse: harmless
+  }
+  if (static_cast<int>(Application::neverSleep) != _neverSleepApplied) {
+    _neverSleepApplied = Application::neverSleep;
+    if (Application::neverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+  SDL_RenderPresent(_renderer);
 }
 
 Vec2 WindowBackend::size() const {

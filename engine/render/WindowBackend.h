@@ -19,12 +19,16 @@ class WindowBackend : public RenderBackend {
 
   Vec2 size() const override;  // drawable pixels (more than the window's size on high-density screens)
   SDL_Renderer* renderer() const override { return _renderer; }
-  void Present() override { SDL_RenderPresent(_renderer); }
+  // Shows the frame, first applying the device settings of engine::Application when they changed:
+  // vertical sync (vSyncCount 0 off, otherwise on) and whether the screen may sleep.
+  void Present() override;
   SDL_Window* window() const { return _window; }
 
  private:
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
+  int _vSyncApplied = -1;     // the vSyncCount last handed to SDL
+  int _neverSleepApplied = -1;
 };
 
 }  // namespace engine

@@ -22,9 +22,17 @@ std::string QualifiedTypeName() {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
                                                    std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
-  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
-  return name;
+  const std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
+  std::string dotted;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name.compare(i, 2, "::") == 0) {
+      dotted += '.';
+      ++i;
+    } else {
+      dotted += name[i];
+    }
+  }
+  return dotted;
 }
 
 template <class T>
@@ -35,7 +43,9 @@ class Singleton : public engine::Component {
     if (T* live = _instance.get(); live && !live->IsDestroying()) return live;
     engine::World* world = engine::World::Current();
     if (!world) throw std::logic_error(QualifiedTypeName<T>() + "::Instance needs a running world");
-    if (T* found = world->FindObjectOfType<T>(true)) {
+    // Only an active copy counts: an inactive one has not woken, and would be handed out without
+    // being kept across loads. When it wakes later it finds this instance and removes itself.
+    if (T* found = world->FindObjectOfType<T>()) {
       _instance = found;
       return found;
     }

@@ -14,11 +14,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/services/Reachability.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 using lasso::test::Outcome;
+
+// A launch goes through the loading screen (4 to 5 s) before the game scene; these frames of 1/60 s
+// take it there with room to spare.
+const std::string kThroughLoading = " --frames 400";
+
+// The player's launch asks the device for its network, and the connectivity gate holds the loading
+// screen while there is none: the launches that must reach the game scene need one.
+#define NEEDS_NETWORK()                                                                       \
+  if (!engine::Reachability::DeviceReachable())                                                \
+  GTEST_SKIP() << "no network interface is up here: a launch waits at the connectivity gate"
 
 // stdout and stderr together
 Outcome Lasso(const std::string& args, const std::string& env = "") { return lasso::test::Lasso(args + " 2>&1", env); }
@@ -47,7 +59,8 @@ class CommandLine : public ::testing::Test {
 };
 
 TEST_F(CommandLine, AHeadlessLaunchStoresTheStartUpGrantAndASecondOneDoublesIt) {
-  Outcome first = Lasso("--headless --frames 120" + DataDir());
+  NEEDS_NETWORK();
+  Outcome first = Lasso("--headless" + kThroughLoading + DataDir());
   ASSERT_EQ(first.status, 0) << first.out;
   Outcome list = Lasso("prefs list" + DataDir());
   ASSERT_EQ(list.status, 0) << list.out;
@@ -61,12 +74,22 @@ TEST_F(CommandLine, AHeadlessLaunchStoresTheStartUpGrantAndASecondOneDoublesIt) 
       flags += Value(list.out, key + std::to_string(i)) == "1";
   EXPECT_EQ(flags, 200);
 
-  ASSERT_EQ(Lasso("--headless --frames 120" + DataDir()).status, 0);
+  ASSERT_EQ(Lasso("--headless" + kThroughLoading + DataDir()).status, 0);
   EXPECT_EQ(Value(Lasso("prefs list" + DataDir()).out, "coin"), "199999998");
 }
 
+TEST_F(CommandLine, AnOfflineLaunchWaitsAtTheGateWithGameTimeStill) {
+  Outcome r = Lasso("--headless --offline" + kThroughLoading + DataDir());
+  ASSERT_EQ(r.status, 0) << r.out;
+  // Only the first frame ran before the gate's first check; the game scene never came.
+  EXPECT_NE(r.out.find("headless: 400 frames, 0.02 s of game time; Level 0, coin 0"), std::string::npos) << r.out;
+  EXPECT_EQ(Value(Lasso("prefs list" + DataDir()).out, "LastLevel"), "");
+}
+
 TEST_F(CommandLine, ResetErasesProgress) {
-  ASSERT_EQ(Lasso("--headless --frames 2" + DataDir()).status, 0);
+  NEEDS_NETWORK();
+  ASSERT_EQ(Lasso("--headless" + kThroughLoading + DataDir()).status, 0);
+  ASSERT_EQ(Value(Lasso("prefs list" + DataDir()).out, "LastLevel"), "-1");
   ASSERT_EQ(Lasso("prefs reset" + DataDir()).status, 0);
   Outcome list = Lasso("prefs list" + DataDir());
   EXPECT_EQ(Value(list.out, "coin"), "0");
@@ -102,7 +125,8 @@ TEST_F(CommandLine, AJourneyThatIsNotAScriptIsRefusedWithItsLineBeforeAnythingPl
       {"# a comment\nrepeat 2\nsolve\n", "bad.journey:2: repeat without end"},
       {"stroke 0,-3;nan,0\n", "bad.journey:1: stroke: stroke point 'nan,0' lies off the screen"},
       {"shot a.png 40000x40000\n", "bad.journey:1: shot: size WxH of 64 to 8192"},
-      {"expect state asleep\n", "bad.journey:1: expect state takes home, playing, won or lost"},
+      {"expect state asleep\n", "bad.journey:1: expect state takes loading, home, playing, won or lost"},
+      {"net down\n", "bad.journey:1: net takes on or off"},
   };
   for (auto& c : cases) {
     std::ofstream((dir / "bad.journey").string()) << c.script;
@@ -137,12 +161,18 @@ TEST_F(CommandLine, HelpAndVersionAnswerWithStatusZero) {
 }
 
 TEST_F(CommandLine, BrokenSceneDataIsReportedNotCrashedOn) {
+  NEEDS_NETWORK();
+  // The game's data with a broken game scene, which the loading screen brings in 4 to 5 s on.
   fs::path data = dir / "data";
   fs::create_directories(data / "scenes");
+  for (const auto& entry : fs::directory_iterator(LASSO_TEST_DATA))
+    if (entry.path().filename() != "scenes")
+      fs::copy(entry.path(), data / entry.path().filename(), fs::copy_options::recursive);
+  fs::copy(fs::path(LASSO_TEST_DATA) / "scenes/Loading.json", data / "scenes/Loading.json");
   FILE* f = std::fopen((data / "scenes/GamePlay.json").c_str(), "w");
   std::fputs(R"({"objects": [{"name": "Loader", "components": [{"type": "LevelLoader", "CoutdownTime": "soon"}]}]})", f);
   std::fclose(f);
-  Outcome r = Lasso("--headless" + DataDir(), "LASSO_DATA=" + data.string());
+  Outcome r = Lasso("--headless" + kThroughLoading + DataDir(), "LASSO_DATA=" + data.string());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("scenes/GamePlay.json: object 'Loader': component 'LevelLoader', field 'CoutdownTime'"),
             std::string::npos)

@@ -597,7 +597,8 @@ def canvas():
         {"type": "CanvasScalerUI"},
         {"type": "GraphicRaycaster"}, {"type": "GraphicRaycastCustom", "m_EventSystem": "#eventSystem"}],
         "children": [hud_node, home(), end_screen(), shop_panel(), reward_panel(), settings_panel(), exit_panel()]}
-    return [ink, root]
+    from connectivity_gate import gate_canvas  # here, not at the top: that module imports this one
+    return [ink, root, gate_canvas(click_sound=True)]
 
 
 def main():

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the UI sprite sheets data/sprites/{icons,emojis,ui,shop}.json from the drawings in this folder
-(icons.py, emojis.py, ui.py, shop.py; shape helpers in shapes.py). Run from anywhere: python3 tools/sprites/make_sprites.py.
+"""Writes the UI sprite sheets data/sprites/{icons,emojis,ui,shop,app}.json from the drawings in this folder
+(icons.py, emojis.py, ui.py, shop.py, app.py; shape helpers in shapes.py). Run from anywhere: python3 tools/sprites/make_sprites.py.
 shop.py draws the skin thumbnails from the character skeleton and the catalogue tables, so run
 tools/skeletons/make_character.py and tools/shop/make_catalogues.py first.
 A sprite's position in icons.json and emojis.json is its `<sprite=N>` index: append, never reorder."""
@@ -10,6 +10,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import app  # noqa: E402
 import emojis  # noqa: E402
 import icons  # noqa: E402
 import shop  # noqa: E402
@@ -33,7 +34,7 @@ def dump(sheet, path):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for mod, name in ((icons, "icons"), (emojis, "emojis"), (ui, "ui"), (shop, "shop")):
+    for mod, name in ((icons, "icons"), (emojis, "emojis"), (ui, "ui"), (shop, "shop"), (app, "app")):
         dump(mod.sheet(), os.path.join(OUT, "%s.json" % name))
     print("wrote", OUT)
 

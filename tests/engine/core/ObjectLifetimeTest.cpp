@@ -219,6 +219,24 @@ TEST_F(ObjectLifetimeTest, AChildWhoseOnDestroyDestroysItsParentOutsideAFrame) {
   EXPECT_THAT(world.roots(), IsEmpty());
 }
 
+TEST_F(ObjectLifetimeTest, AnObjectWhoseWakingDestroysItOutsideAFrameGoesOnceItsHooksHaveRun) {
+  // A second single instance activated by a tool removes itself in its Awake.
+  GameObject* copy = world.CreateGameObject("Copy");
+  copy->SetActive(false);
+  AddProbe(copy, [&](Probe& p) { p.onAwake = [&, copy](Probe&) { world.Destroy(copy); }; });
+  AddProbe(copy);
+  Ref<GameObject> ref = copy;
+
+  copy->SetActive(true);
+
+  EXPECT_FALSE(ref);
+  // The activation went on over an object still there (the second probe, already doomed, is skipped),
+  // and the object went after it.
+  EXPECT_EQ(journal.Count("Copy.Awake"), 1);
+  EXPECT_EQ(journal.Count("Copy.OnDestroy"), 1);
+  EXPECT_THAT(world.roots(), IsEmpty());
+}
+
 TEST(WorldTeardownTest, LeavesNoLiveObjectAndRunsEveryHookOnce) {
   ProbeJournal journal;
   std::vector<Ref<GameObject>> objects;

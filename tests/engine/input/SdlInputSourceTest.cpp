@@ -1,7 +1,7 @@
 // SDL events as the device delivers them (pushed here with SDL_PushEvent; needs no display):
 // touches map from normalised coordinates onto the screen, the first finger is the pointer, a tap
 // inside one frame is seen as both press and release, synthetic duplicates are ignored, keys and
-// the back button arrive, and closing the window asks to quit.
+// the back button arrive, closing the window asks to quit, and the low-memory warning reaches its listeners.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -184,6 +184,21 @@ TEST_F(SdlInputSourceTest, ClosingTheWindowAsksToQuit) {
   world.Frame();
   EXPECT_TRUE(input.quitRequested());
   EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(SdlInputSourceTest, TheLowMemoryWarningReachesTheListenersOnceInTheFramesInputStep) {
+  int warnings = 0;
+  int id = Application::AddLowMemoryListener([&] { ++warnings; });
+  SDL_Event e{};
+  e.type = SDL_APP_LOWMEMORY;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  world.Frame();
+  world.Frame();
+  EXPECT_EQ(warnings, 1);
+  Application::RemoveLowMemoryListener(id);
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  world.Frame();
+  EXPECT_EQ(warnings, 1);
 }
 
 }  // namespace

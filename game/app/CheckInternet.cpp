@@ -1,0 +1,59 @@
+#include "game/app/CheckInternet.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/services/Reachability.h"
+
+namespace {
+// A cycle of 0 or less would check every frame without ever waiting: the shortest is one frame's worth.
+constexpr float kShortestCycle = 1.0f / 60;  // real seconds
+}  // namespace
+
+void CheckInternet::Start() {
+  if (loadingSpiner) loadingSpiner->SetActive(false);
+  _checkInternetRoutine = StartCoroutine(CheckLoop());
+}
+
+engine::Routine CheckInternet::CheckLoop() {
+  for (;;) {
+    CheckForInternet();
+    co_await engine::WaitForSecondsRealtime{std::max(CheckingCycle, kShortestCycle)};
+  }
+}
+
+void CheckInternet::CheckForInternet() {
+  const bool reachable = engine::Reachability::IsReachable();
+  if (cg) {
+    cg->alpha = reachable ? 0.0f : 1.0f;
+    cg->blocksRaycasts = !reachable;
+    cg->interactable = !reachable;
+  }
+  world().clock().timeScale = reachable ? 1.0f : 0.0f;
+}
+
+void CheckInternet::Retry() {
+  if (loadingSpiner) {
+    loadingSpiner->SetActive(true);
+    _hideSpinner.Stop();  // a second retry keeps the spinner its full second
+    _hideSpinner = StartCoroutine(HideSpinnerLater());
+  }
+  CheckForInternet();
+}
+
+engine::Routine CheckInternet::HideSpinnerLater() {
+  co_await engine::WaitForSecondsRealtime{1};
+  if (loadingSpiner) loadingSpiner->SetActive(false);
+}
+
+void CheckInternet::StopChecking() { _checkInternetRoutine.Stop(); }
+
+void CheckInternet::Register(engine::ComponentRegistry& registry) {
+  registry.Add<CheckInternet>("CheckInternet")
+      .Field("cg", &CheckInternet::cg)
+      .Field("CheckingCycle", &CheckInternet::CheckingCycle)
+      .Field("loadingSpiner", &CheckInternet::loadingSpiner)
+      .Action("CheckForInternet", &CheckInternet::CheckForInternet)
+      .Action("Retry", &CheckInternet::Retry)
+      .Action("StopChecking", &CheckInternet::StopChecking);
+}

@@ -1,0 +1,39 @@
+// The connectivity gate: a full-screen overlay that blocks the game while the device has no
+// network. Once a second of real time it asks engine::Reachability; without a network it shows
+// the overlay, takes every tap and stops game time (tweens, game-time waits, physics); with one it
+// hides and game time runs at normal speed again. Retry checks at once and shows a spinner for 1 s.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/CanvasGroup.h"
+
+//   { "type": "CheckInternet", "cg": "#gate", "loadingSpiner": "#spinner" }, and the retry button
+//   bound to { "target": "#gate", "call": "Retry" }
+class CheckInternet : public engine::Component {
+ public:
+  engine::Ref<engine::CanvasGroup> cg;          // the overlay's visibility and input
+  float CheckingCycle = 1;                      // real seconds between two checks
+  engine::Ref<engine::GameObject> loadingSpiner;  // optional: shown for 1 s after a retry
+
+  // One check: the overlay and the game's time scale follow the answer.
+  void CheckForInternet();
+  void Retry();
+  void StopChecking();
+
+  bool checking() const { return _checkInternetRoutine.running(); }
+
+  static void Register(engine::ComponentRegistry& registry);
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Routine CheckLoop();
+  engine::Routine HideSpinnerLater();
+
+  engine::RoutineHandle _checkInternetRoutine;
+  engine::RoutineHandle _hideSpinner;
+};

@@ -1,0 +1,163 @@
+// Start-up before the first scene: every scene load reaches the log server by name, the attribution
+// SDK's component is made once with the deployment settings and kept across loads, the app-open
+// service is only wanted for 2 or more app-open ids, the low-memory warning unloads what nothing
+// holds, and the log goes off unless asked to stay on.
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/log/Log.h"
+#include "game/ads/AppConfig.h"
+#include "game/analytics/UserLogServer.h"
+#include "game/app/ApplicationStart.h"
+#include "game/app/AppsFlyerObjectScript.h"
+#include "tests/game/analytics/RecordingServices.h"
+#include "tests/game/app/AppShellFixture.h"
+
+namespace lasso::test {
+
+// A component service in a namespace, as the app-open service is.
+namespace AdsClient::Admob {
+class ShellTestService : public engine::Component {
+ public:
+  int awakes = 0;
+
+ protected:
+  void Awake() override { ++awakes; }
+};
+}  // namespace AdsClient::Admob
+
+namespace {
+
+using Vantor::Scripts::Common::UserLogServer::UserLogServer;
+
+struct PlainService : IService, SingletonClass<PlainService> {
+  int inits = 0;
+  void Init() override { ++inits; }
+};
+
+class ApplicationStartTest : public AppShellFixture {
+ protected:
+  ApplicationStartTest() {
+    CopyGameData("app_config.json");
+    data.Write("scenes/Home.json", R"({"name": "Home", "objects": [{"name": "HomeThing"}]})");
+    UserLogServer::SetServerType(UserLogServer::ServerType::Debug);  // scene names reach the console server
+    wasLogging = engine::Log::Enabled();
+  }
+  ~ApplicationStartTest() override {
+    world.reset();
+    UserLogServer::ResetForTests();
+    AppConfig::Reset();
+    engine::Log::SetEnabled(wasLogging);
+  }
+  // The player's launch on a World over the folder: start-up, then `scene`.
+  void Launch(const std::string& scene, bool keepLog = false) {
+    world.reset();
+    engine::WorldOptions options;
+    options.dataDir = data.path();
+    world = std::make_unique<engine::World>(std::move(options));
+    ApplicationStart::OnStartBeforeSceneLoad(keepLog);
+    world->LoadScene(scene);
+    world->Frame();
+  }
+  int Roots(const std::string& name) const {
+    int n = 0;
+    for (auto& r : world->roots()) n += r->name == name && !r->IsDestroying();
+    return n;
+  }
+
+  AnalyticsHarness analytics;
+  bool wasLogging = false;
+};
+
+TEST_F(ApplicationStartTest, EverySceneLoadIsLoggedByNameAndTheServicesStayOne) {
+  engine::LogCapture log;
+  Launch("Home");
+  world->LoadScene("Home");
+  world->LoadSceneAsync("GamePlay");
+  world->Frames(2);
+  EXPECT_EQ(log.Count("<color=#00FFA3>Mock log: Scene Home</color>"), 2);
+  EXPECT_EQ(log.Count("<color=#00FFA3>Mock log: Scene GamePlay</color>"), 1);
+  EXPECT_EQ(Roots("AppsFlyerObjectScript"), 1);
+  EXPECT_EQ(Roots("GameThing"), 1);
+}
+
+TEST_F(ApplicationStartTest, TheAttributionSdkStartsOnceWithTheDeploymentSettingsAndKeepsItsKeyToItself) {
+  Launch("Home");
+  auto* sdk = Find<AppsFlyerObjectScript>();
+  ASSERT_NE(sdk, nullptr);
+  EXPECT_EQ(sdk->gameObject()->name, "AppsFlyerObjectScript");
+  EXPECT_EQ(sdk->appID, "ENTER_APPFLYERAPPID");
+  EXPECT_EQ(sdk->devKey, AppConfig::AppFlyerDevKey());
+  EXPECT_EQ(sdk->devKey.size(), 22u);
+  EXPECT_TRUE(sdk->getConversionData);
+  EXPECT_TRUE(sdk->started());
+  world->LoadScene("Home");
+  world->Frame();
+  EXPECT_EQ(Find<AppsFlyerObjectScript>(), sdk);
+  std::vector<std::string> journal = analytics.services.Journal();
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0], "attribution af_launch {app_id=ENTER_APPFLYERAPPID, conversion_data=true}");
+  EXPECT_EQ(journal[0].find(sdk->devKey), std::string::npos);
+}
+
+TEST_F(ApplicationStartTest, AnAttributionComponentWithoutItsIdsDoesNotStart) {
+  Start("Home");
+  auto* sdk = ApplicationStart::RegisterMonoService<AppsFlyerObjectScript>();
+  engine::LogCapture log;
+  world->Frame();
+  EXPECT_FALSE(sdk->started());
+  EXPECT_TRUE(analytics.services.Journal().empty());
+  EXPECT_TRUE(log.Contains("attribution not started: the deployment configuration has no developer key or app id"));
+}
+
+TEST_F(ApplicationStartTest, TheAppOpenServiceIsWantedForTwoOrMoreIds) {
+  struct Case {
+    std::vector<std::string> ids;
+    bool wanted;
+  } cases[] = {{{}, false}, {{"a"}, false}, {{"a", "b"}, true}, {{"a", "b", "c"}, true}};
+  for (const Case& c : cases) EXPECT_EQ(ApplicationStart::WantsAppOpenService(c.ids), c.wanted) << c.ids.size();
+  Launch("Home");
+  EXPECT_EQ(AppConfig::AdmobOpenAppIds().size(), 3u);  // the shipped file wants it
+  EXPECT_TRUE(ApplicationStart::WantsAppOpenService(AppConfig::AdmobOpenAppIds()));
+}
+
+TEST_F(ApplicationStartTest, AMonoServiceLivesOnAPersistentObjectNamedWithItsDottedType) {
+  Start("Home");
+  auto* service = ApplicationStart::RegisterMonoService<AdsClient::Admob::ShellTestService>();
+  EXPECT_EQ(service->awakes, 1);  // its creation hook ran during the registration
+  EXPECT_EQ(service->gameObject()->name, "lasso.test.AdsClient.Admob.ShellTestService");
+  world->LoadScene("Home");
+  EXPECT_EQ(Find<AdsClient::Admob::ShellTestService>(), service);
+}
+
+TEST_F(ApplicationStartTest, TemplateAndPlainServicesComeFromTheirTemplateAndTheSingleInstance) {
+  data.Write("services/sdk.json", R"({"name": "Sdk", "components": [{"type": "AppsFlyerObjectScript", "appID": "x"}]})");
+  Start("Home");
+  auto* copy = ApplicationStart::RegisterTemplateService<AppsFlyerObjectScript>("services/sdk.json");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->appID, "x");
+  PlainService& first = ApplicationStart::RegisterService<PlainService>();
+  PlainService& again = ApplicationStart::RegisterService<PlainService>();
+  EXPECT_EQ(&first, &again);
+  EXPECT_EQ(first.inits, 2);
+}
+
+TEST_F(ApplicationStartTest, TheLowMemoryWarningUnloadsWhatNothingHolds) {
+  Launch("Home");
+  auto held = world->assets().LoadTemplate("scenes/GamePlay.json");
+  ASSERT_EQ(world->assets().cachedCount(), 2u);  // Home, cached by its load only, and GamePlay
+  engine::Application::RaiseLowMemory();
+  EXPECT_EQ(world->assets().cachedCount(), 1u);
+  EXPECT_EQ(world->assets().LoadTemplate("scenes/GamePlay.json"), held);
+}
+
+TEST_F(ApplicationStartTest, TheLogGoesOffUnlessAskedToStayOn) {
+  engine::Log::SetEnabled(true);
+  Launch("Home", true);
+  EXPECT_TRUE(engine::Log::Enabled());
+  Launch("Home");
+  EXPECT_FALSE(engine::Log::Enabled());
+}
+
+}  // namespace
+}  // namespace lasso::test
