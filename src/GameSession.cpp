@@ -15,6 +15,11 @@
 #include "engine/ui/Button.h"
 
 namespace lasso {
+namespace {
+std::function<void(engine::World&)> gAfterSceneLoad;
+}  // namespace
+
+void GameSession::SetAfterSceneLoad(std::function<void(engine::World&)> hook) { gAfterSceneLoad = std::move(hook); }
 
 GameSession::GameSession(const SessionOptions& options) {
   engine::WorldOptions w;
@@ -38,6 +43,7 @@ GameSession::GameSession(const SessionOptions& options) {
       break;
   }
   _world->LoadScene("GamePlay");
+  if (gAfterSceneLoad) gAfterSceneLoad(*_world);
   // Screens taller or wider than the design show bars: a darker shade of the world's sky, not black.
   if (engine::Camera* camera = render.mainCamera())
     render.barColor = engine::Color::Lerp(camera->backgroundColor, engine::Color::Black(), 0.3f);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,10 @@ class GameSession {
   // on bad data, std::runtime_error when the display cannot be had and StartupError when a
   // component's Awake or Start failed.
   explicit GameSession(const SessionOptions& options);
+
+  // Runs in every session made from now on, once its scene is loaded and before its first frame:
+  // the persistent services of a real run (empty: none, as for the tools).
+  static void SetAfterSceneLoad(std::function<void(engine::World&)> hook);
 
   engine::World& world() { return *_world; }
   // Presses the home screen's start button, as the player's first tap does; false if there is none.

@@ -139,6 +139,7 @@ TEST_F(CommandLine, HelpAndVersionAnswerWithStatusZero) {
 TEST_F(CommandLine, BrokenSceneDataIsReportedNotCrashedOn) {
   fs::path data = dir / "data";
   fs::create_directories(data / "scenes");
+  fs::copy_file(fs::path(LASSO_TEST_DATA) / "app_config.json", data / "app_config.json");  // a real run reads it first
   FILE* f = std::fopen((data / "scenes/GamePlay.json").c_str(), "w");
   std::fputs(R"({"objects": [{"name": "Loader", "components": [{"type": "LevelLoader", "CoutdownTime": "soon"}]}]})", f);
   std::fclose(f);
