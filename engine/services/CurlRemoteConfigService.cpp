@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/DataError.h"
 #include "engine/log/Log.h"
@@ -180,14 +181,13 @@ CurlRemoteConfigService::CurlRemoteConfigService(RemoteConfigSettings settings) 
     std::string rest = url.substr(5);
     if (rest.starts_with("//")) {
       rest = rest.substr(2);
-      if (!rest.starts_with("/")) throw DataError(refused + "a file URL names no host");
+      if (!rest.starts_with("/")) throw DataError(refused + "a file URL may not name a host");
     }
     if (rest.empty()) throw DataError(refused + "names no file");
-    std::error_code ec;
-    fs::path base = fs::weakly_canonical(_settings.dataFolder, ec);
-    fs::path target = fs::weakly_canonical(fs::path(rest).is_absolute() ? fs::path(rest) : base / rest, ec);
-    if (ec || !Inside(target, base))
-      throw DataError(refused + "a file URL must stay inside the game's data folder " + base.string());
+    _file = rest;
+    fs::path target = ResolveFile();
+    if (target.empty())
+      throw DataError(refused + "a file URL must stay inside the game's data folder " + _settings.dataFolder.string());
     _resolvedUrl = "file://" + PercentEncodePath(target.string());
     _network = false;
   } else if (scheme == "https" || (scheme == "http" && _settings.allowLoopbackHttp)) {
@@ -206,8 +206,8 @@ CurlRemoteConfigService::CurlRemoteConfigService(RemoteConfigSettings settings) 
   } else {
     throw DataError(refused + "only file: (inside the game's data folder) and https:// are allowed");
   }
-  _info.fetchTime = {};
   LoadCache();
+  _info.fetchTime = _fetchedTime;
   _worker = std::thread([this] { WorkerLoop(); });
 }
 
@@ -408,15 +408,8 @@ void CurlRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration) {
 
 std::string CurlRemoteConfigService::Download() {
   ++_sourceRequests;
-  if (!_network) {
-    // The file is checked again: a link placed in the data folder since start must not lead out.
-    std::error_code ec;
-    fs::path base = fs::weakly_canonical(_settings.dataFolder, ec);
-    std::string url = _settings.url.substr(5);
-    if (url.starts_with("//")) url = url.substr(2);
-    fs::path target = fs::weakly_canonical(fs::path(url).is_absolute() ? fs::path(url) : base / url, ec);
-    if (ec || !Inside(target, base)) throw RemoteConfigError("the file leads out of the game's data folder");
-  }
+  // The file is checked again: a link placed in the data folder since start must not lead out.
+  if (!_network && ResolveFile().empty()) throw RemoteConfigError("the file leads out of the game's data folder");
   CURL* curl = curl_easy_init();
   if (!curl) throw RemoteConfigError("curl could not start a transfer");
   Transfer transfer;
@@ -459,12 +452,19 @@ std::string CurlRemoteConfigService::Download() {
   return transfer.body;
 }
 
+fs::path CurlRemoteConfigService::ResolveFile() const {
+  std::error_code ec;
+  fs::path base = fs::weakly_canonical(_settings.dataFolder, ec);
+  if (ec) return {};
+  fs::path target = fs::weakly_canonical(_file.is_absolute() ? _file : base / _file, ec);
+  if (ec || !Inside(target, base)) return {};
+  return target;
+}
+
 std::string CurlRemoteConfigService::SourceStamp() const {
   if (_network) return {};
+  fs::path file = ResolveFile();
   std::error_code ec;
-  std::string url = _settings.url.substr(5);
-  if (url.starts_with("//")) url = url.substr(2);
-  fs::path file = fs::path(url).is_absolute() ? fs::path(url) : _settings.dataFolder / url;
   auto size = fs::file_size(file, ec);
   if (ec) return {};
   auto time = fs::last_write_time(file, ec);
@@ -533,8 +533,7 @@ void CurlRemoteConfigService::SaveCache() {
   if (!ec) fs::rename(temp, _settings.cacheFile, ec);
   if (ec) {
     fs::remove(temp, ec);
-    static std::atomic<bool> warned{false};
-    if (!warned.exchange(true))
+    if (!std::exchange(_cacheWarned, true))
       Log::Warning("remote configuration cache " + _settings.cacheFile.string() +
                    " cannot be written; fetched values last for this run only");
   }

@@ -69,7 +69,6 @@ class CurlRemoteConfigService : public IRemoteConfigService {
   int SourceRequests() const { return _sourceRequests; }
 
  private:
-  struct Source;
   using Values = std::map<std::string, std::string>;
   using TimePoint = ConfigInfo::TimePoint;
 
@@ -80,13 +79,16 @@ class CurlRemoteConfigService : public IRemoteConfigService {
 
   void Fetch(std::chrono::seconds cacheExpiration);  // on the worker; throws on failure
   std::string Download();                            // on the worker; throws RemoteConfigError
-  std::string SourceStamp() const;                   // a file's size and time; empty for the network
+  // The file a file: URL names, resolved through links; empty when it leads out of the data folder.
+  std::filesystem::path ResolveFile() const;
+  std::string SourceStamp() const;  // a file's size and time; empty for the network
   void LoadCache();
   void SaveCache();  // called with _mutex held
 
   RemoteConfigSettings _settings;
-  std::string _resolvedUrl;  // what curl is given
-  bool _network = false;     // http(s): throttled; file: never
+  std::string _resolvedUrl;       // what curl is given
+  bool _network = false;          // http(s): throttled; file: never
+  std::filesystem::path _file;    // of a file: URL, as written (relative to the data folder or absolute)
 
   mutable std::mutex _mutex;  // guards everything below it up to the worker's own fields
   Values _fetched, _active, _defaults;
@@ -96,6 +98,7 @@ class CurlRemoteConfigService : public IRemoteConfigService {
   std::deque<TimePoint> _networkFetches;  // requests within the throttling window, oldest first
   ConfigInfo _info;
   int _outstandingFetches = 0;
+  bool _cacheWarned = false;  // a cache that cannot be written is reported once
 
   std::mutex _queueMutex;  // guards _queue and _stopping
   std::condition_variable _wake;

@@ -74,6 +74,20 @@ TEST_F(TamberRemoteConfigTest, ReadsGiveTheirDefaultsUntilThisRunsFirstFetchIsAc
   EXPECT_FALSE(TamberRemoteConfig::GetBoolConfig("isturnonads", true));
 }
 
+TEST_F(TamberRemoteConfigTest, AnEditedLocalFileChangesTheReadAtTheNextLaunch) {
+  WriteConfig({{"isturnonads", true}});
+  {
+    auto first = Install();
+    FetchAndWait();
+    EXPECT_TRUE(TamberRemoteConfig::GetBoolConfig("isturnonads", false));
+  }
+  WriteConfig({{"isturnonads", false}, {"pad", "so the file's size changes too"}});
+  TamberRemoteConfig::ResetForTests();
+  Install();
+  FetchAndWait();
+  EXPECT_FALSE(TamberRemoteConfig::GetBoolConfig("isturnonads", true)) << "within the 6 h of the cache";
+}
+
 TEST_F(TamberRemoteConfigTest, TheStartFetchLogsItsWayToLoadedValues) {
   WriteConfig({{"isturnonads", true}});
   Install();
@@ -246,7 +260,10 @@ struct Capping {
   int seconds = 0;
   std::string placement;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Capping, seconds, placement)
+void from_json(const nlohmann::json& j, Capping& c) {
+  j.at("seconds").get_to(c.seconds);
+  j.at("placement").get_to(c.placement);
+}
 
 TEST_F(TamberRemoteConfigTest, JsonReadsFillTheResultOrLogWhyNot) {
   WriteConfig({{"good", R"({"seconds": 30, "placement": "inter"})"}, {"bad", R"({"seconds": "thirty"})"}, {"empty", ""}});
