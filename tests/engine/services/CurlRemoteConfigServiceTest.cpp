@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -274,6 +275,35 @@ TEST_F(CurlRemoteConfigServiceTest, DefaultsAnswerUntilARemoteValueIsActivated) 
   EXPECT_EQ(service.GetValue("cappingtimeinter").text, "45");
   EXPECT_EQ(service.Keys(),
             (std::vector<std::string>{"cappingtimeinter", "isturnonads", "level_cap", "only_local", "ratio"}));
+}
+
+// An https server whose certificate no authority signed: curl's checks are on, so nothing is fetched.
+TEST_F(CurlRemoteConfigServiceTest, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
+  const fs::path cert = root / "cert.pem", key = root / "key.pem";
+  const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+                           "-subj /CN=localhost -addext subjectAltName=DNS:localhost -keyout " +
+                           key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl command to make a certificate with";
+  httplib::SSLServer tls(cert.c_str(), key.c_str());
+  std::atomic<int> served{0};
+  tls.Get("/good", [&](const httplib::Request&, httplib::Response& res) {
+    ++served;
+    res.set_content(R"({"isturnonads": false})", "application/json");
+  });
+  int port = tls.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { tls.listen_after_bind(); });
+
+  engine::RemoteConfigSettings settings = Settings("https://localhost:" + std::to_string(port) + "/good");
+  settings.allowLoopbackHttp = false;
+  settings.timeout = 5s;
+  engine::CurlRemoteConfigService service(settings);
+  std::string failure = Failure(service.FetchAsync(0s));
+  tls.stop();
+  serving.join();
+  EXPECT_NE(failure.find("certificate"), std::string::npos) << failure;
+  EXPECT_EQ(served, 0);
+  EXPECT_EQ(service.Info().lastFetchFailureReason, engine::FetchFailureReason::Error);
 }
 
 TEST(ConfigValueTest, TheBooleanReadingFollowsTheServiceWords) {
