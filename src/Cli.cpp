@@ -26,6 +26,7 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AttributionService.h"
 #include "engine/services/Reachability.h"
+#include "engine/services/CurlRemoteConfigService.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/core/Application.h"
@@ -33,6 +34,8 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Button.h"
 #include "game/GameComponents.h"
+#include "game/ads/AppConfig.h"
+#include "game/remoteconfig/TamberRemoteConfig.h"
 #include "game/core/MsgBus.h"
 #include "game/level/ObjManager.h"
 #include "game/rope/DragRope.h"
@@ -213,7 +216,8 @@ int PrefsCommand(const Options& o) {
   return 0;
 }
 
-// The player's progress store and analytics for a real run; released in reverse order.
+// The player's progress store, analytics and remote configuration for a real run; released in
+// reverse order. The tools run without them, so they never wait on a file or the network.
 class PlayerServices {
  public:
   explicit PlayerServices(const Options& o)
@@ -224,8 +228,17 @@ class PlayerServices {
     engine::Prefs::Use(_store.get());
     engine::AnalyticsService::Use(&_analytics);
     engine::AttributionService::Use(&_attribution);
+    const fs::path deployment = GameDataDir() / "app_config.json";
+    AppConfig::Load(deployment);
+    engine::RemoteConfigSettings remote =
+        engine::RemoteConfigSettings::FromJson(AppConfig::Document().value("remoteConfig", nlohmann::json()),
+                                              deployment.string() + " remoteConfig");
+    remote.dataFolder = GameDataDir();
+    remote.cacheFile = _progress / "remote_config_cache.json";
+    TamberRemoteConfig::UseService(std::make_shared<engine::CurlRemoteConfigService>(std::move(remote)));
   }
   ~PlayerServices() {
+    TamberRemoteConfig::UseService(nullptr);  // ends a fetch under way and waits for its workers
     engine::AnalyticsService::Use(nullptr);
     engine::AttributionService::Use(nullptr);
     engine::Prefs::Use(nullptr);

@@ -17,7 +17,6 @@
 #include "game/app/ApplicationStart.h"
 
 namespace lasso {
-
 GameSession::GameSession(const SessionOptions& options) {
   engine::WorldOptions w;
   w.dataDir = options.gameData;

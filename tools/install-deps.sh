@@ -10,6 +10,7 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libpng-dev
+  libcpp-httplib-dev openssl  # the remote-configuration tests: a local HTTP(S) server, a certificate
   xvfb xauth  # a virtual X server, so a journey can play in the real window during the tests
 )
 if [ "${1:-}" = "--sanitizers" ]; then

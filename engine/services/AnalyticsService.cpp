@@ -5,9 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <system_error>
+#include <thread>
 
 #include "engine/log/Log.h"
+#include "engine/services/MainThreadDispatcher.h"
 
 namespace engine {
 namespace {
@@ -90,7 +93,63 @@ void LocalAnalyticsSink::LogEvent(std::string_view name, std::string_view parame
 }
 
 DependencyStatus LocalAnalyticsSink::CheckDependencies() {
-  return _failDependencyCheck ? DependencyStatus::UnavailableOther : DependencyStatus::Available;
+  if (_failDependencyCheck) return DependencyStatus::UnavailableOther;
+  {
+    std::lock_guard lock(_mutex);
+    if (_failed) return DependencyStatus::UnavailableOther;
+  }
+  // A file that opened once says little about the folder now: it must still take a new file.
+  namespace fs = std::filesystem;
+  fs::path folder = _file.has_parent_path() ? _file.parent_path() : fs::path(".");
+  std::hash<std::thread::id> hash;
+  fs::path probe = folder / (".analytics_probe_" + std::to_string(hash(std::this_thread::get_id())));
+  bool writable = false;
+  {
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    out << "probe";
+    out.flush();
+    writable = static_cast<bool>(out);
+  }
+  std::error_code ec;
+  fs::remove(probe, ec);
+  return writable ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
+}
+
+std::string LocalAnalyticsSink::MessagingToken() {
+  std::lock_guard lock(_tokenMutex);
+  if (!_token.empty()) return _token;
+  std::filesystem::path file = (_file.has_parent_path() ? _file.parent_path() : ".") / "messaging_token";
+  {
+    std::ifstream in(file);
+    std::string stored;
+    if (in >> stored && stored.size() == 32 && stored.find_first_not_of("0123456789abcdef") == std::string::npos) {
+      _token = stored;
+      return _token;
+    }
+  }
+  std::random_device device;
+  static const char* hex = "0123456789abcdef";
+  std::string token;
+  for (int i = 0; i < 4; ++i) {
+    uint32_t bits = device();
+    for (int j = 0; j < 8; ++j, bits >>= 4) token += hex[bits & 15];
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << token << '\n';
+  out.flush();
+  if (!out) {
+    Log::Warning("messaging token file " + file.string() + " cannot be written; no token this run");
+    return {};
+  }
+  _token = token;
+  return _token;
+}
+
+void LocalAnalyticsSink::SubscribeTokenReceived(std::function<void(const std::string& token)> handler) {
+  if (!handler) return;
+  std::string token = MessagingToken();
+  if (token.empty()) return;
+  MainThreadDispatcher::Post([handler = std::move(handler), token] { handler(token); });
 }
 
 void LocalAnalyticsSink::WriteAttribution(std::string_view name,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -59,6 +60,10 @@ class IAnalyticsService {
   // Checks (and on a phone would fix) what the service depends on; may block for a moment, so callers
   // run it off the frame loop. Services with nothing to check are always available.
   virtual DependencyStatus CheckDependencies() { return DependencyStatus::Available; }
+
+  // The messaging service's token-received event: `handler` is given this install's messaging token
+  // on the frame loop once it is known. Services without messaging never call it.
+  virtual void SubscribeTokenReceived(std::function<void(const std::string& token)> handler) { (void)handler; }
 };
 
 // Where game code finds the service, plus the service's predefined event and parameter names.
@@ -121,13 +126,21 @@ class LocalAnalyticsSink : public IAnalyticsService {
   // failDependencyCheck makes CheckDependencies report the service unusable (offline and failure runs).
   explicit LocalAnalyticsSink(std::filesystem::path file, bool failDependencyCheck = false);
 
+  // Unusable when told so, when the file could not be opened or written, or when its folder takes no
+  // new file (a read-only or full data folder); touches the disk, so run it off the frame loop.
+  DependencyStatus CheckDependencies() override;
+  // The token is made once per install (random, 128 bits, as hex) and kept in "messaging_token" beside
+  // the file; handlers get it through the main-thread dispatcher. Thread-safe.
+  void SubscribeTokenReceived(std::function<void(const std::string& token)> handler) override;
+  // This install's token; made and stored on first use (empty when it can be neither read nor stored).
+  std::string MessagingToken();
+
   void SetUserProperty(std::string_view name, std::string_view value) override;
   void LogEvent(std::string_view name) override;
   void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) override;
   void LogEvent(std::string_view name, std::string_view parameterName, int64_t parameterValue) override;
   void LogEvent(std::string_view name, std::string_view parameterName,
                 std::string_view parameterValue) override;
-  DependencyStatus CheckDependencies() override;
 
   // An attribution event (kind "attribution"); its values become "params" as text.
   void WriteAttribution(std::string_view name, const std::map<std::string, std::string>& values);
@@ -144,6 +157,8 @@ class LocalAnalyticsSink : public IAnalyticsService {
   std::mutex _mutex;  // guards _out and _failed
   std::ofstream _out;
   bool _failed = false;  // a failure was reported; later lines are dropped
+  std::mutex _tokenMutex;  // guards _token
+  std::string _token;
 };
 
 }  // namespace engine

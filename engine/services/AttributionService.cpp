@@ -35,4 +35,8 @@ void LocalAttribution::SendEvent(std::string_view name, const std::map<std::stri
   _sink.WriteAttribution(name, values);
 }
 
+void LocalAttribution::UpdateServerUninstallToken(std::string_view token) {
+  _sink.WriteAttribution("uninstall_token", {{"token", std::string(token)}});
+}
+
 }  // namespace engine

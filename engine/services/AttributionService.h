@@ -16,6 +16,8 @@ class IAttributionService {
   virtual ~IAttributionService() = default;
   // An in-app event with its values (text keys and text values, as the attribution service takes them).
   virtual void SendEvent(std::string_view name, const std::map<std::string, std::string>& values) = 0;
+  // The messaging token the service's server uses to tell that the app was uninstalled.
+  virtual void UpdateServerUninstallToken(std::string_view token) { (void)token; }
 };
 
 class AttributionService {
@@ -42,6 +44,8 @@ class LocalAttribution : public IAttributionService {
  public:
   explicit LocalAttribution(LocalAnalyticsSink& sink) : _sink(sink) {}
   void SendEvent(std::string_view name, const std::map<std::string, std::string>& values) override;
+  // An attribution line "uninstall_token" with the token as its "token" value.
+  void UpdateServerUninstallToken(std::string_view token) override;
 
  private:
   LocalAnalyticsSink& _sink;

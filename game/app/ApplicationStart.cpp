@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "game/ads/AppConfig.h"
 #include "game/ads/IAdsClient.h"
+#include "game/analytics/FirebaseService.h"
 #include "game/analytics/UserLogServer.h"
 #include "game/app/AppsFlyerObjectScript.h"
 
@@ -25,6 +26,7 @@ void ApplicationStart::RegisterSceneEvent() { LiveWorld().AddSceneLoadedListener
 void ApplicationStart::RegisterServices() {
   // In this order: the analytics start-up, the app-open ads service when
   // WantsAppOpenService(AppConfig::AdmobOpenAppIds()), then the attribution SDK.
+  RegisterMonoService<FirebaseService>();
   RegisterAppFlyer();
 }
 

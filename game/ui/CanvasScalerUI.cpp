@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "game/remoteconfig/TamberRemoteConfig.h"
 
 void CanvasScalerUI::SetScale() {
   if (!AutoScale) return;
@@ -18,10 +19,19 @@ void CanvasScalerUI::SetScale() {
   scaler->matchWidthOrHeight = rect.width / rect.height > reference.x / reference.y ? 1.0f : 0.0f;
 }
 
+void CanvasScalerUI::SetText() {
+  if (txt) txt->text = TamberRemoteConfig::GetStringConfig("cappingtimeinter", "xxx");
+  if (txt2) txt2->text = TamberRemoteConfig::GetBoolConfig("isturnonads", false) ? "True" : "False";
+}
+
+void CanvasScalerUI::FetchNow() { TamberRemoteConfig::FetchDataNow(); }
+
 void CanvasScalerUI::Register(engine::ComponentRegistry& registry) {
   registry.Add<CanvasScalerUI>("CanvasScalerUI")
       .Field("AutoScale", &CanvasScalerUI::AutoScale)
       .Field("txt", &CanvasScalerUI::txt)
       .Field("txt2", &CanvasScalerUI::txt2)
-      .Action("SetScale", &CanvasScalerUI::SetScale);
+      .Action("SetScale", &CanvasScalerUI::SetScale)
+      .Action("SetText", &CanvasScalerUI::SetText)
+      .Action("FetchNow", &CanvasScalerUI::FetchNow);
 }

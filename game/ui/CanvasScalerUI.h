@@ -1,6 +1,7 @@
 // Picks the canvas scaling rule for the screen's shape: a screen wider than the canvas's reference
 // shape (9:16 for the portrait design) scales the interface by its height, any other by its width,
 // so the whole reference layout always fits and no control is cut off. Decided once, when created.
+// Two diagnostic actions show remote settings in txt and txt2 and fetch them again.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,6 +16,9 @@ class CanvasScalerUI : public engine::Component {
   engine::Ref<engine::Text> txt2;  // diagnostic readout
 
   void SetScale();
+  // Diagnostic actions bound in the scene data: show two remote settings, and fetch them now.
+  void SetText();
+  void FetchNow();
 
   static void Register(engine::ComponentRegistry& registry);
 

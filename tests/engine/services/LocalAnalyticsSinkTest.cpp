@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "engine/log/Log.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AttributionService.h"
+#include "engine/services/MainThreadDispatcher.h"
 #include "tests/engine/store/TempDir.h"
 
 using engine::AnalyticsParameter;
@@ -127,11 +129,56 @@ TEST(LocalAnalyticsSinkTest, AnUnwritableFileIsReportedOnceAndCallsGoOn) {
   }
 }
 
-TEST(LocalAnalyticsSinkTest, DependencyCheckFailsOnlyWhenConfiguredTo) {
+// The check fails when told to, and whenever the data folder would lose what is written to it.
+TEST(LocalAnalyticsSinkTest, DependencyCheckFailsWhenConfiguredOrTheDataFolderTakesNoFile) {
+  namespace fs = std::filesystem;
+  {
+    engine::test::TempDir dir;
+    EXPECT_EQ(LocalAnalyticsSink(dir.File("a.jsonl")).CheckDependencies(), engine::DependencyStatus::Available);
+    EXPECT_NE(LocalAnalyticsSink(dir.File("b.jsonl"), true).CheckDependencies(),
+              engine::DependencyStatus::Available);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2)
+        << "the check leaves no file of its own behind";
+  }
+  {
+    engine::test::TempDir dir;
+    engine::LogCapture quiet;
+    LocalAnalyticsSink inPlaceOfAFolder(dir.Path());  // a folder where the file should be
+    EXPECT_NE(inPlaceOfAFolder.CheckDependencies(), engine::DependencyStatus::Available);
+  }
+  {
+    engine::test::TempDir dir;
+    LocalAnalyticsSink sink(dir.File("player/analytics.jsonl"));
+    fs::remove_all(dir.File("player"));  // the data folder went away after start
+    EXPECT_NE(sink.CheckDependencies(), engine::DependencyStatus::Available);
+  }
+}
+
+// The messaging token: made once per install, kept beside the file, handed over on the frame loop.
+TEST(LocalAnalyticsSinkTest, TheMessagingTokenIsKeptForTheInstallAndReachesSubscribersOnTheFrameLoop) {
   engine::test::TempDir dir;
-  EXPECT_EQ(LocalAnalyticsSink(dir.File("a.jsonl")).CheckDependencies(), engine::DependencyStatus::Available);
-  EXPECT_NE(LocalAnalyticsSink(dir.File("b.jsonl"), true).CheckDependencies(),
-            engine::DependencyStatus::Available);
+  engine::MainThreadDispatcher::Clear();
+  std::string first;
+  {
+    LocalAnalyticsSink sink(dir.File("analytics.jsonl"));
+    sink.SubscribeTokenReceived([&](const std::string& token) { first = token; });
+    EXPECT_TRUE(first.empty()) << "not inside the subscription";
+    EXPECT_EQ(engine::MainThreadDispatcher::Drain(), 1u);
+  }
+  EXPECT_EQ(first.size(), 32u);
+  EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
+  LocalAnalyticsSink relaunched(dir.File("analytics.jsonl"));
+  EXPECT_EQ(relaunched.MessagingToken(), first) << "the same install keeps its token";
+  engine::test::TempDir other;
+  EXPECT_NE(LocalAnalyticsSink(other.File("analytics.jsonl")).MessagingToken(), first);
+
+  engine::LocalAttribution attribution(relaunched);
+  attribution.UpdateServerUninstallToken(first);
+  std::vector<json> lines = ReadLines(dir.File("analytics.jsonl"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["kind"], "attribution");
+  EXPECT_EQ(lines[0]["name"], "uninstall_token");
+  EXPECT_EQ(lines[0]["params"]["token"], first);
 }
 
 // The accessors fall back to a service that drops everything, so nothing ever reaches a dead service.

@@ -3,6 +3,7 @@
 // Thread-safe, because direct calls arrive on the logging threads. AnalyticsHarness installs them.
 #pragma once
 
+#include <atomic>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -67,6 +68,21 @@ class RecordingServices : public engine::IAnalyticsService, public engine::IAttr
     Add(line + "}");
   }
 
+  // "check dependencies", answered with dependencyStatus (on the checking thread).
+  engine::DependencyStatus CheckDependencies() override {
+    Add("check dependencies");
+    return dependencyStatus;
+  }
+  // "subscribe token"; a set `token` then reaches the handler through the dispatcher, as from a sink.
+  void SubscribeTokenReceived(std::function<void(const std::string&)> handler) override {
+    Add("subscribe token");
+    if (!token.empty()) engine::MainThreadDispatcher::Post([handler, t = token] { handler(t); });
+  }
+  // "uninstall token TOKEN"
+  void UpdateServerUninstallToken(std::string_view value) override { Add("uninstall token " + std::string(value)); }
+  // Any other line, from another double sharing the journal.
+  void Note(std::string line) { Add(std::move(line)); }
+
   std::vector<std::string> Journal() const {
     std::lock_guard lock(_mutex);
     return _journal;
@@ -78,6 +94,8 @@ class RecordingServices : public engine::IAnalyticsService, public engine::IAttr
 
   // Runs at every call, before it is recorded (to look at what else happened by then).
   std::function<void()> onCall;
+  std::atomic<engine::DependencyStatus> dependencyStatus{engine::DependencyStatus::Available};
+  std::string token;  // the messaging token handed to subscribers; none when empty
 
  private:
   void Add(std::string line) {

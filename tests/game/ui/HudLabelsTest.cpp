@@ -20,6 +20,10 @@
 #include "game/ui/CanvasScalerUI.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/LevelLabel.h"
+#include "engine/log/Log.h"
+#include "engine/services/CurlRemoteConfigService.h"
+#include "game/remoteconfig/TamberRemoteConfig.h"
+#include "tests/engine/store/TempDir.h"
 
 namespace {
 
@@ -137,6 +141,35 @@ TEST_F(HudLabelsTest, TheCanvasMatchesHeightOnScreensWiderThanTheDesign) {
     world->Frame();
     EXPECT_FLOAT_EQ(o->GetComponent<engine::RectTransform>()->matchWidthOrHeight, c.match);
   }
+}
+
+// The diagnostic readout shows the defaults until a fetch is activated; FetchNow asks for one.
+TEST_F(HudLabelsTest, TheDiagnosticActionsShowRemoteSettingsAndFetchThemNow) {
+  TamberRemoteConfig::ResetForTests();
+  engine::test::TempDir dir;
+  engine::test::TempDir::Write(dir.File("remote_config.json"), R"({"cappingtimeinter": "45", "isturnonads": true})");
+  engine::RemoteConfigSettings settings;
+  settings.url = "file:remote_config.json";
+  settings.dataFolder = dir.Path();
+  settings.cacheFile = dir.File("cache.json");
+  TamberRemoteConfig::UseService(std::make_shared<engine::CurlRemoteConfigService>(settings));
+
+  engine::GameObject* o = world->CreateGameObject("Canvas");
+  auto* scaler = o->AddComponent<CanvasScalerUI>();
+  scaler->txt = world->CreateGameObject("Txt")->AddComponent<engine::Text>();
+  scaler->txt2 = world->CreateGameObject("Txt2")->AddComponent<engine::Text>();
+  scaler->SetText();
+  EXPECT_EQ(scaler->txt->text, "xxx");
+  EXPECT_EQ(scaler->txt2->text, "False");
+
+  engine::LogCapture log;
+  scaler->FetchNow();
+  TamberRemoteConfig::WaitForWorkers();
+  EXPECT_TRUE(log.Contains("Fetching data Now..."));
+  scaler->SetText();
+  EXPECT_EQ(scaler->txt->text, "45");
+  EXPECT_EQ(scaler->txt2->text, "True");
+  TamberRemoteConfig::ResetForTests();
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// The start-up routine: 1 s of real time, then 1 s steps until there is a network, then the
+// dependency check on a worker thread, tested once a frame, then the report and what follows it.
+#include "game/analytics/FirebaseService.h"
+
+#include <chrono>
+#include <future>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/AttributionService.h"
+#include "engine/services/Reachability.h"
+#include "game/analytics/UserLogServer.h"
+#include "game/remoteconfig/TamberRemoteConfig.h"
+
+bool FirebaseService::InternetAvailable() const { return engine::Reachability::IsReachable(); }
+
+void FirebaseService::OnTokenReceived(const void*, const std::string& token) {
+  engine::AttributionService::Current().UpdateServerUninstallToken(token);
+}
+
+FirebaseService* FirebaseService::CreatePersistent(engine::World& world) {
+  engine::GameObject* holder = world.CreateGameObject("FirebaseService");
+  world.DontDestroyOnLoad(holder);
+  return holder->AddComponent<FirebaseService>();
+}
+
+void FirebaseService::Awake() { StartCoroutine(StartUp()); }
+
+engine::Routine FirebaseService::StartUp() {
+  co_await engine::WaitForSecondsRealtime{1};
+  _phase = Phase::WaitingForNetwork;
+  while (!InternetAvailable()) co_await engine::WaitForSecondsRealtime{1};
+  _phase = Phase::CheckingDependencies;
+
+  // The check may touch the disk: a worker runs it, the frame loop only asks whether it is done.
+  std::future<engine::DependencyStatus> check =
+      std::async(std::launch::async, [] { return engine::AnalyticsService::Current().CheckDependencies(); });
+  engine::WaitUntil checked{[&check] { return check.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+  co_await checked;
+  try {
+    _fixResult = check.get() == engine::DependencyStatus::Available;
+  } catch (const std::exception&) {
+    _fixResult = false;  // a check that faults counts as failed
+  }
+
+  _phase = Phase::Ended;
+  Vantor::Scripts::Common::UserLogServer::UserLogServer::LogServer().InitComplete(_fixResult);
+  engine::Log::Info(std::string("Firebase initialize : ") + (_fixResult ? "True" : "False"));
+  if (!_fixResult) co_return;
+
+  engine::Ref<FirebaseService> self(this);
+  engine::AnalyticsService::Current().SubscribeTokenReceived([self](const std::string& token) {
+    if (FirebaseService* service = self.get()) service->OnTokenReceived(nullptr, token);
+  });
+  TamberRemoteConfig::FetchData();  // not awaited: its outcome is logged by the remote configuration
+}
