@@ -20,6 +20,7 @@ struct InputFrame {
   std::bitset<kKeyCount> keysPressed;   // went down during the frame
   std::bitset<kKeyCount> keysReleased;  // went up during the frame
   bool quit = false;                    // the window was closed or the platform asked to quit
+  bool inBackground = false;            // the window has lost focus or is minimised (end state)
 };
 
 class InputSource {
