@@ -31,6 +31,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Button.h"
 #include "game/GameComponents.h"
+#include "game/ads/AdNetworks.h"
 #include "game/core/MsgBus.h"
 #include "game/level/ObjManager.h"
 #include "game/rope/DragRope.h"
@@ -72,6 +73,7 @@ options:
   --data-dir DIR   where progress is stored (default: the player's data folder)
   --log            show the game's diagnostic log on stderr
   --seed N         seed of the random source (default 0)
+  --ads fill=F,latency=S  the local ad networks' fill (0..1) and answer time in seconds
   --help           this text
   --version        the program's version
 )";
@@ -100,6 +102,15 @@ struct Options {
 struct UsageError {
   std::string message;
 };
+
+// `--ads fill=0.8,latency=1.5`: the local ad networks' behaviour, for trying by hand.
+void SetAdOptions(const std::string& options) {
+  try {
+    AdNetworks::SetOptions(options);
+  } catch (const std::invalid_argument& e) {
+    throw UsageError{e.what()};
+  }
+}
 
 template <class T>
 T ParseNumber(const std::string& flag, const std::string& text, T min, T max = std::numeric_limits<T>::max()) {
@@ -151,6 +162,7 @@ Options Parse(int argc, char** argv) {
     else if (a == "--data-dir") o.dataDir = value();
     else if (a == "--log") o.log = true;
     else if (a == "--seed") o.seed = ParseNumber<uint32_t>(a, value(), 0);
+    else if (a == "--ads") SetAdOptions(value());
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a.starts_with("-")) throw UsageError{"unknown option '" + a + "' (see lasso --help)"};

@@ -13,6 +13,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/Button.h"
+#include "game/ads/AdNetworks.h"
+#include "game/ads/AdmobAppOpenService.h"
+#include "game/ads/AppConfig.h"
+#include "game/ads/MaxAdsClient.h"
 
 namespace lasso {
 
@@ -38,6 +42,11 @@ GameSession::GameSession(const SessionOptions& options) {
       break;
   }
   _world->LoadScene("GamePlay");
+  // [ads] Until start-up's scene-loaded listener exists, the ads client (and the app-open service
+  // start-up makes) are obtained here; headless shows answer as a script says.
+  AdNetworks::SetScripted(options.display != Display::Window);
+  Vantor::Scripts::Business::Context::AdsClient::MaxAdsClient::Instance()->Init();
+  if (AppConfig::AdmobOpenAppIds().size() >= 2) AdsClient::Admob::AdmobAppOpenService::Instance();
   // Screens taller or wider than the design show bars: a darker shade of the world's sky, not black.
   if (engine::Camera* camera = render.mainCamera())
     render.barColor = engine::Color::Lerp(camera->backgroundColor, engine::Color::Black(), 0.3f);

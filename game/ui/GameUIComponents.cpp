@@ -10,6 +10,7 @@
 #include "game/ui/UIController.h"
 #include "game/ui/UI_InGame.h"
 #include "game/ui/UI_stack.h"
+#include "game/ui/VideoToast.h"
 
 void RegisterGameUIComponents(engine::ComponentRegistry& registry) {
   UIController::Register(registry);
@@ -21,4 +22,5 @@ void RegisterGameUIComponents(engine::ComponentRegistry& registry) {
   LevelLabel::Register(registry);
   CanvasScalerUI::Register(registry);
   KeyCountUI::Register(registry);
+  VideoToast::Register(registry);
 }
