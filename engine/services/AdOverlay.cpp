@@ -44,11 +44,12 @@ RectTransform* Stretch(GameObject* parent, const std::string& name, bool hit = f
   return r;
 }
 
-UIImage* Picture(RectTransform* r, const SpriteRef& sprite, Color color = Color::White()) {
+// Frames and buttons stretch to their rect; the creative's pictures keep their proportions.
+UIImage* Picture(RectTransform* r, const SpriteRef& sprite, Color color = Color::White(), bool keepAspect = false) {
   auto* image = r->gameObject()->AddComponent<UIImage>();
   image->sprite = sprite;
   image->color = color;
-  image->preserveAspect = static_cast<bool>(sprite) && r->sizeDelta.x > 0 && r->sizeDelta.y > 0;
+  image->preserveAspect = keepAspect;
   return image;
 }
 
@@ -94,7 +95,8 @@ void AdOverlay::Build(const AdCreative& creative, const AdLook& look) {
   RectTransform* close = Element(bar->gameObject(), "AdCloseButton", {{1, 0.5f}, {-90, 0}, {110, 110}}, true);
   Picture(close, look.close, look.close ? Color::White() : kShade);
   close->gameObject()->AddComponent<Button>()->clicked.Subscribe(this, &AdOverlay::OnCloseClicked);
-  Picture(Element(close->gameObject(), "AdCloseIcon", {{0.5f, 0.5f}, {0, 4}, {62, 62}}), look.closeIcon);
+  Picture(Element(close->gameObject(), "AdCloseIcon", {{0.5f, 0.5f}, {0, 4}, {62, 62}}), look.closeIcon,
+          Color::White(), true);
   _close = close->gameObject();
 
   Label(Element(root, "AdTitle", {{0.5f, 1}, {0, -330}, {980, 220}}), "<b>" + creative.title + "</b>", 104,
@@ -104,7 +106,7 @@ void AdOverlay::Build(const AdCreative& creative, const AdLook& look) {
   for (size_t i = 0; i < creative.pictures.size(); ++i) {
     const AdPicture& p = creative.pictures[i];
     Picture(Element(stage->gameObject(), "AdPicture" + std::to_string(i), {{0.5f, 0.5f}, p.position, p.size}),
-            p.sprite);
+            p.sprite, Color::White(), true);
   }
   Label(Element(root, "AdTagline", {{0.5f, 0.5f}, {0, -395}, {920, 170}}), creative.tagline, 54, Color::White());
   RectTransform* install = Element(root, "AdInstallButton", {{0.5f, 0.5f}, {0, -610}, {600, 160}}, true);
@@ -116,7 +118,6 @@ void AdOverlay::Build(const AdCreative& creative, const AdLook& look) {
   Picture(track, look.barBack, look.barBack ? Color::White() : kShade);
   _progress = Picture(Stretch(track->gameObject(), "AdProgressFill"), look.barFill,
                       look.barFill ? Color::White() : creative.accent);
-  _progress->preserveAspect = false;
   _progress->type = ImageType::Filled;
   _progress->fillMethod = FillMethod::Horizontal;
 }

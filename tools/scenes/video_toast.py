@@ -8,18 +8,18 @@ NO_VIDEO = "No video right now \u2014 try again soon"
 
 def video_toast(ui_sheet, icon_sheet):
     panel = {"name": "VideoToastPanel", "id": "videoToastPanel", "layer": "UI", "components": [
-        {"type": "RectTransform", "anchorMin": [0.5, 0.24], "anchorMax": [0.5, 0.24], "sizeDelta": [900, 150]},
+        {"type": "RectTransform", "anchorMin": [0.5, 0.15], "anchorMax": [0.5, 0.15], "sizeDelta": [1000, 140]},
         {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
         {"type": "Image", "sprite": ui_sheet + "coin_counter_bg", "color": "#141c30f0"}],
         "children": [
             {"name": "VideoToastIcon", "layer": "UI", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
-                 "anchoredPosition": [85, 0], "sizeDelta": [92, 92]},
+                 "anchoredPosition": [80, 0], "sizeDelta": [84, 84]},
                 {"type": "Image", "sprite": icon_sheet + "video", "preserveAspect": True}]},
             {"name": "VideoToastText", "layer": "UI", "components": [
-                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-200, -30],
-                 "anchoredPosition": [60, 0]},
-                {"type": "Text", "text": NO_VIDEO, "fontSize": 50, "color": "#ffffff"}]}]}
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-180, -30],
+                 "anchoredPosition": [65, 0]},
+                {"type": "Text", "text": NO_VIDEO, "fontSize": 42, "color": "#ffffff", "bestFit": True}]}]}
     return {"name": "VideoToastCanvas", "layer": "UI", "components": [
         {"type": "RectTransform", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0,
          "sortingOrder": TOAST_ORDER},
