@@ -1,5 +1,6 @@
 #include "game/ads/AdmobAppOpenService.h"
 
+#include "engine/core/DataError.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "game/ads/AdNetworks.h"
@@ -16,11 +17,16 @@ AdmobAppOpenService::~AdmobAppOpenService() {
 }
 
 void AdmobAppOpenService::OnAwake() {
-  if (!AppConfig::Loaded()) AppConfig::Load(world().assets().Resolve("app_config.json"));
-  _sdk = &AdNetworks::Admob();
+  try {
+    if (!AppConfig::Loaded()) AppConfig::Load(world().assets().Resolve("app_config.json"));
+    _sdk = &AdNetworks::Admob();
+  } catch (const engine::DataError& e) {
+    engine::Log::Warning(std::string(e.what()) + "; no app-open ads this run");
+  }
 }
 
 void AdmobAppOpenService::Start() {
+  if (!_sdk) return;
   // 1 portrait, 2 landscape: the screen's shape when the service started.
   const engine::Vec2 screen = engine::RenderSystem::Of(world()).screenSize();
   const int orientation = screen.y >= screen.x ? 1 : 2;

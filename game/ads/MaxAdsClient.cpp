@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/Application.h"
+#include "engine/core/DataError.h"
 #include "engine/log/Log.h"
 #include "game/ads/AdNetworks.h"
 #include "game/ads/AdmobAppOpenService.h"
@@ -41,7 +42,16 @@ MaxAdsClient::~MaxAdsClient() {
 }
 
 void MaxAdsClient::OnAwake() {
-  if (!AppConfig::Loaded()) AppConfig::Load(world().assets().Resolve("app_config.json"));
+  _pauseListener = engine::Application::AddPauseListener([this](bool isPause) { OnApplicationPause(isPause); });
+  try {
+    if (!AppConfig::Loaded()) AppConfig::Load(world().assets().Resolve("app_config.json"));
+    _sdk = &AdNetworks::Max();
+  } catch (const engine::DataError& e) {
+    // Without its ids the client never starts the SDK: every rewarded request fails at once.
+    engine::Log::Warning(std::string(e.what()) + "; no ads this run");
+    return;
+  }
+  _configured = true;
   MaxSdkKey = AppConfig::MaxSdkKey();
   InterstitialAdUnitId = AppConfig::InterstitialAdUnitId();
   RewardedAdUnitId = AppConfig::RewardedAdUnitId();
@@ -49,11 +59,10 @@ void MaxAdsClient::OnAwake() {
   BannerAdUnitId = AppConfig::BannerAdUnitId();
   MRecAdUnitId = AppConfig::MRecAdUnitId();
   AppOpenUnitId = AppConfig::AppOpenAdUnitId();
-  _sdk = &AdNetworks::Max();
-  _pauseListener = engine::Application::AddPauseListener([this](bool isPause) { OnApplicationPause(isPause); });
 }
 
 void MaxAdsClient::Start() {
+  if (!_configured) return;
   _subscriptions.push_back(
       _sdk->OnSdkInitializedEvent.Subscribe([this](const engine::MaxSdkConfiguration&) { OnSdkInitialized(); }));
   _sdk->SetSdkKey(MaxSdkKey);

@@ -81,6 +81,7 @@ class MaxAdsClient : public Singleton<MaxAdsClient>, public IAdsClient {
   engine::Routine FirstAppOpen();
 
   engine::MaxSdk* _sdk = nullptr;  // the process's SDK; outlives the client
+  bool _configured = false;        // the deployment configuration was read
   mutable std::mutex _queueMutex;
   std::deque<engine::Routine> _loadRoutines;  // under _queueMutex
   std::unique_ptr<MaxInterstitial> _interstitial;

@@ -22,9 +22,18 @@ std::string QualifiedTypeName() {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
                                                    std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
-  for (size_t at = name.find("::"); at != std::string::npos; at = name.find("::", at + 1)) name.replace(at, 2, ".");
-  return name;
+  const std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
+  // Built anew rather than replaced in place: g++ 12 warns (-Wrestrict) on the in-place form.
+  std::string dotted;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name.compare(i, 2, "::") == 0) {
+      dotted += '.';
+      ++i;
+    } else {
+      dotted += name[i];
+    }
+  }
+  return dotted;
 }
 
 template <class T>

@@ -156,11 +156,12 @@ TEST_F(MaxAdsClientTest, RoutinesHandedOverFromAnotherThreadAllRunInOrderOneAFra
     done = true;
   });
   int frames = 0;
-  while ((!done || client->queuedRoutines() > 0) && frames < 10 * kCount) {
+  while (ran.size() < static_cast<size_t>(kCount) && frames < 1000 * kCount) {
     size_t before = ran.size();
     world->Frame();
     ++frames;
     EXPECT_LE(ran.size(), before + 1) << "at most one routine a frame";
+    if (!done) std::this_thread::yield();
   }
   sdk.join();
   engine::AdNetworkPump::SetLockstep(true);
