@@ -549,8 +549,10 @@ void Journey::Click(const std::string& name) {
     ++_frames;
   }
   _pointer = centre;
+  engine::Ref<engine::GameObject> clicked = o;  // a button may take itself away (an ad's close)
   Frame();  // the finger lifts: the click
-  engine::Button* still = o->IsDestroying() ? nullptr : o->GetComponent<engine::Button>();
+  engine::GameObject* after = clicked.get();
+  engine::Button* still = !after || after->IsDestroying() ? nullptr : after->GetComponent<engine::Button>();
   if (still) still->clicked.Unsubscribe(_watch, &Watch::OnClicked);
   if (button && _watch->clicks == before) throw Failure{"the tap did not click it (it let go while held)"};
   SettleAds();
