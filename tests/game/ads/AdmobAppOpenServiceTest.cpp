@@ -2,8 +2,12 @@
 // four-hour life of a held ad, and when a return to the foreground shows one.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <thread>
 
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
 #include "game/ads/AdmobAppOpenService.h"
 #include "game/ads/AdmobOpenApp.h"
 #include "tests/game/ads/AdsFixture.h"
@@ -90,6 +94,26 @@ TEST_F(AdmobAppOpenServiceTest, ComingBackShowsTheHeldAdOnceAndANewOneLoadsAfter
   EXPECT_TRUE(log.Contains("Closed app open ad"));
   EXPECT_GT(admob->loadsRequested(ids[0]), loads) << "a fresh ad loads after the dismissal";
   EXPECT_TRUE(service->openApp()->IsAdAvailable());
+}
+
+TEST_F(AdmobAppOpenServiceTest, LeavingTheWindowAndComingBackShowsTheAd) {
+  engine::InputSystem::Of(*world).SetSource(std::make_unique<engine::SdlInputSource>());
+  Started();
+  auto window = [](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  };
+  engine::LogCapture log;
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  world->Frames(5);
+  EXPECT_TRUE(log.Contains("App State is Background"));
+  EXPECT_EQ(admob->overlay(), nullptr);
+  window(SDL_WINDOWEVENT_RESTORED);
+  world->Frames(5);
+  EXPECT_TRUE(log.Contains("App State is Foreground"));
+  EXPECT_NE(admob->overlay(), nullptr);
 }
 
 TEST_F(AdmobAppOpenServiceTest, AfterTheFirstRewardedVideoNoAppOpenAdShows) {
