@@ -9,14 +9,16 @@ namespace {
 
 constexpr double kMaxSeconds = 600;  // an answer later than this is a typo, not a slow network
 
-void CheckFill(const std::string& what, double v) {
+double CheckFill(const std::string& what, double v) {
   if (!std::isfinite(v) || v < 0 || v > 1) throw std::invalid_argument(what + " must be between 0 and 1");
+  return v;
 }
 
-void CheckSeconds(const std::string& what, double v, double min) {
+double CheckSeconds(const std::string& what, double v, double min) {
   if (!std::isfinite(v) || v < min || v > kMaxSeconds)
     throw std::invalid_argument(what + " must be seconds from " + std::to_string(static_cast<int>(min)) + " to " +
                                 std::to_string(static_cast<int>(kMaxSeconds)));
+  return v;
 }
 
 double Number(const nlohmann::json& j, const std::string& what) {
@@ -36,19 +38,24 @@ double AdNetworkSettings::RevenueFor(const std::string& format) const {
   return it == revenue.end() ? 0.0 : it->second;
 }
 
+// Both overlays work on a copy and keep it only when every entry is good: a bad one changes nothing.
 void AdNetworkSettings::Apply(const nlohmann::json& section) {
   if (!section.is_object()) throw std::invalid_argument("\"network\" must be an object");
-  if (auto it = section.find("fill"); it != section.end()) CheckFill("\"fill\"", fill = Number(*it, "\"fill\""));
+  AdNetworkSettings next = *this;
+  next.ApplyEntries(section);
+  *this = std::move(next);
+}
+
+void AdNetworkSettings::ApplyEntries(const nlohmann::json& section) {
+  if (auto it = section.find("fill"); it != section.end()) fill = CheckFill("\"fill\"", Number(*it, "\"fill\""));
   if (auto it = section.find("latency"); it != section.end())
-    CheckSeconds("\"latency\"", latency = Number(*it, "\"latency\""), 0);
+    latency = CheckSeconds("\"latency\"", Number(*it, "\"latency\""), 0);
   if (auto it = section.find("countdown"); it != section.end())
-    CheckSeconds("\"countdown\"", countdown = Number(*it, "\"countdown\""), 1);
+    countdown = CheckSeconds("\"countdown\"", Number(*it, "\"countdown\""), 1);
   if (auto it = section.find("unitFill"); it != section.end()) {
     if (!it->is_object()) throw std::invalid_argument("\"unitFill\" must map unit ids to fills");
     for (auto& [unit, v] : it->items()) {
-      double f = Number(v, "\"unitFill\" of " + unit);
-      CheckFill("\"unitFill\" of " + unit, f);
-      unitFill[unit] = f;
+      unitFill[unit] = CheckFill("\"unitFill\" of " + unit, Number(v, "\"unitFill\" of " + unit));
     }
   }
   if (auto it = section.find("revenue"); it != section.end()) {
@@ -62,6 +69,12 @@ void AdNetworkSettings::Apply(const nlohmann::json& section) {
 }
 
 void AdNetworkSettings::ApplyOptions(const std::string& options) {
+  AdNetworkSettings next = *this;
+  next.ApplyOptionList(options);
+  *this = std::move(next);
+}
+
+void AdNetworkSettings::ApplyOptionList(const std::string& options) {
   size_t pos = 0;
   while (pos <= options.size()) {
     size_t end = options.find(',', pos);
@@ -73,9 +86,9 @@ void AdNetworkSettings::ApplyOptions(const std::string& options) {
     if (eq == std::string::npos || ec != std::errc() || p != part.data() + part.size() || first == p)
       throw std::invalid_argument("--ads: '" + part + "' is not name=number (fill, latency, countdown)");
     std::string name = part.substr(0, eq);
-    if (name == "fill") CheckFill("--ads fill", fill = v);
-    else if (name == "latency") CheckSeconds("--ads latency", latency = v, 0);
-    else if (name == "countdown") CheckSeconds("--ads countdown", countdown = v, 1);
+    if (name == "fill") fill = CheckFill("--ads fill", v);
+    else if (name == "latency") latency = CheckSeconds("--ads latency", v, 0);
+    else if (name == "countdown") countdown = CheckSeconds("--ads countdown", v, 1);
     else throw std::invalid_argument("--ads: unknown setting '" + name + "' (fill, latency, countdown)");
     if (end == std::string::npos) break;
     pos = end + 1;

@@ -25,6 +25,10 @@ struct AdNetworkSettings {
   // "fill=0.8,latency=1.5,countdown=5": overlays the named values; throws std::invalid_argument
   // naming the part that is not name=number or out of range.
   void ApplyOptions(const std::string& options);
+
+ private:
+  void ApplyEntries(const nlohmann::json& section);
+  void ApplyOptionList(const std::string& options);
 };
 
 }  // namespace engine

@@ -90,6 +90,9 @@ TEST(AdNetworkSettingsTest, OptionsOverlayTheConfigurationAndBadOnesAreNamed) {
       EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
     }
   }
+  AdNetworkSettings kept;
+  EXPECT_THROW(kept.ApplyOptions("latency=3,fill=2"), std::invalid_argument);
+  EXPECT_DOUBLE_EQ(kept.latency, 1.5) << "a bad part changes nothing, not even the good parts before it";
 }
 
 // A network and a World over the game's data; the World's frames move the network clock.
