@@ -36,7 +36,8 @@ Vec2 PairOf(const nlohmann::json& j, const char* key, Vec2 fallback, const std::
 
 SpriteRef SpriteOf(const std::string& ref, const std::string& where, Assets& assets) {
   size_t hash = ref.find('#');
-  if (hash == std::string::npos) throw DataError(where + ": sprite \"" + ref + "\" must be \"sheet.json#name\"");
+  if (hash == std::string::npos)
+    throw DataError(where + ": sprite \"" + ref + "\" must be \"sheet.json#name\"");
   SpriteRef sprite;
   try {
     sprite.sheet = assets.Load<SpriteSheet>(ref.substr(0, hash));
@@ -77,7 +78,8 @@ std::shared_ptr<const AdCreatives> AdCreatives::FromJson(const nlohmann::json& j
         picture.sprite = SpriteOf(ref, where, assets);
         picture.position = PairOf(pic, "position", {0, 0}, where + " picture " + ref);
         picture.size = PairOf(pic, "size", picture.size, where + " picture " + ref);
-        if (picture.size.x <= 0 || picture.size.y <= 0) throw DataError(where + " picture " + ref + ": sizes must be positive");
+        if (picture.size.x <= 0 || picture.size.y <= 0)
+          throw DataError(where + " picture " + ref + ": sizes must be positive");
         ad.pictures.push_back(picture);
       }
     }
@@ -89,7 +91,8 @@ std::shared_ptr<const AdCreatives> AdCreatives::FromJson(const nlohmann::json& j
         {"card", &AdLook::card},           {"button", &AdLook::button},   {"close", &AdLook::close},
         {"closeIcon", &AdLook::closeIcon}, {"barBack", &AdLook::barBack}, {"barFill", &AdLook::barFill}};
     for (auto [key, member] : parts)
-      if (look->contains(key)) out->look.*member = SpriteOf(TextOf(*look, key, file + " look"), file + " look", assets);
+      if (look->contains(key))
+        out->look.*member = SpriteOf(TextOf(*look, key, file + " look"), file + " look", assets);
   }
   return out;
 }

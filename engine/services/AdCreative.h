@@ -2,15 +2,15 @@
 // levels, drawn from the game's sprite sheets. In data (ads/creatives.json):
 //   { "creatives": [ { "name": "skins", "title": "60 NEW LOOKS", "tagline": "…", "cta": "PLAY NOW",
 //       "background": "#2d1b69", "card": "#ffffff22", "accent": "#ffd43b",
-//       "pictures": [ { "sprite": "sprites/shop.json#char_ninja", "position": [-250, 0], "size": [300, 300] } ] } ] }
+//       "pictures": [ { "sprite": "sprites/shop.json#char_ninja", "position": [-250, 0], "size": [300, 300] }
+//       ] } ] }
 // Positions and sizes are canvas units about the middle of the ad's stage (1080 wide).
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Vec2.h"
@@ -21,8 +21,8 @@ namespace engine {
 
 struct AdPicture {
   SpriteRef sprite;
-  Vec2 position;          // canvas units from the stage's centre
-  Vec2 size{300, 300};    // canvas units
+  Vec2 position;        // canvas units from the stage's centre
+  Vec2 size{300, 300};  // canvas units
 };
 
 struct AdCreative {
@@ -45,7 +45,8 @@ struct AdCreatives {
   AdLook look;
 
   // Throws DataError naming the file, the creative and the entry at fault.
-  static std::shared_ptr<const AdCreatives> FromJson(const nlohmann::json& j, const std::string& file, Assets& assets);
+  static std::shared_ptr<const AdCreatives> FromJson(const nlohmann::json& j, const std::string& file,
+                                                     Assets& assets);
 };
 
 }  // namespace engine

@@ -16,8 +16,8 @@ double CheckFill(const std::string& what, double v) {
 
 double CheckSeconds(const std::string& what, double v, double min) {
   if (!std::isfinite(v) || v < min || v > kMaxSeconds)
-    throw std::invalid_argument(what + " must be seconds from " + std::to_string(static_cast<int>(min)) + " to " +
-                                std::to_string(static_cast<int>(kMaxSeconds)));
+    throw std::invalid_argument(what + " must be seconds from " + std::to_string(static_cast<int>(min)) +
+                                " to " + std::to_string(static_cast<int>(kMaxSeconds)));
   return v;
 }
 
@@ -47,7 +47,8 @@ void AdNetworkSettings::Apply(const nlohmann::json& section) {
 }
 
 void AdNetworkSettings::ApplyEntries(const nlohmann::json& section) {
-  if (auto it = section.find("fill"); it != section.end()) fill = CheckFill("\"fill\"", Number(*it, "\"fill\""));
+  if (auto it = section.find("fill"); it != section.end())
+    fill = CheckFill("\"fill\"", Number(*it, "\"fill\""));
   if (auto it = section.find("latency"); it != section.end())
     latency = CheckSeconds("\"latency\"", Number(*it, "\"latency\""), 0);
   if (auto it = section.find("countdown"); it != section.end())
@@ -62,7 +63,8 @@ void AdNetworkSettings::ApplyEntries(const nlohmann::json& section) {
     if (!it->is_object()) throw std::invalid_argument("\"revenue\" must map format names to dollars");
     for (auto& [format, v] : it->items()) {
       double r = Number(v, "\"revenue\" of " + format);
-      if (!std::isfinite(r) || r < 0 || r > 1000) throw std::invalid_argument("\"revenue\" of " + format + " must be 0 to 1000 dollars");
+      if (!std::isfinite(r) || r < 0 || r > 1000)
+        throw std::invalid_argument("\"revenue\" of " + format + " must be 0 to 1000 dollars");
       revenue[format] = r;
     }
   }
@@ -86,10 +88,14 @@ void AdNetworkSettings::ApplyOptionList(const std::string& options) {
     if (eq == std::string::npos || ec != std::errc() || p != part.data() + part.size() || first == p)
       throw std::invalid_argument("--ads: '" + part + "' is not name=number (fill, latency, countdown)");
     std::string name = part.substr(0, eq);
-    if (name == "fill") fill = CheckFill("--ads fill", v);
-    else if (name == "latency") latency = CheckSeconds("--ads latency", v, 0);
-    else if (name == "countdown") countdown = CheckSeconds("--ads countdown", v, 1);
-    else throw std::invalid_argument("--ads: unknown setting '" + name + "' (fill, latency, countdown)");
+    if (name == "fill")
+      fill = CheckFill("--ads fill", v);
+    else if (name == "latency")
+      latency = CheckSeconds("--ads latency", v, 0);
+    else if (name == "countdown")
+      countdown = CheckSeconds("--ads countdown", v, 1);
+    else
+      throw std::invalid_argument("--ads: unknown setting '" + name + "' (fill, latency, countdown)");
     if (end == std::string::npos) break;
     pos = end + 1;
   }

@@ -4,16 +4,15 @@
 #pragma once
 
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 
 struct AdNetworkSettings {
-  double fill = 1.0;        // 0..1: chance that a load finds an ad
-  double latency = 1.5;     // seconds of the network clock before an answer (start, load, show events)
-  double countdown = 5.0;   // seconds an ad runs before it counts as watched
+  double fill = 1.0;       // 0..1: chance that a load finds an ad
+  double latency = 1.5;    // seconds of the network clock before an answer (start, load, show events)
+  double countdown = 5.0;  // seconds an ad runs before it counts as watched
   std::map<std::string, double> unitFill;  // per unit id, in place of `fill` (the app-open waterfall)
   std::map<std::string, double> revenue;   // US dollars an impression pays, per format name ("REWARDED")
 

@@ -45,7 +45,8 @@ RectTransform* Stretch(GameObject* parent, const std::string& name, bool hit = f
 }
 
 // Frames and buttons stretch to their rect; the creative's pictures keep their proportions.
-UIImage* Picture(RectTransform* r, const SpriteRef& sprite, Color color = Color::White(), bool keepAspect = false) {
+UIImage* Picture(RectTransform* r, const SpriteRef& sprite, Color color = Color::White(),
+                 bool keepAspect = false) {
   auto* image = r->gameObject()->AddComponent<UIImage>();
   image->sprite = sprite;
   image->color = color;
@@ -53,7 +54,8 @@ UIImage* Picture(RectTransform* r, const SpriteRef& sprite, Color color = Color:
   return image;
 }
 
-Text* Label(RectTransform* r, const std::string& value, float size, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
+Text* Label(RectTransform* r, const std::string& value, float size, Color color,
+            TextAnchor align = TextAnchor::MiddleCenter) {
   auto* t = r->gameObject()->AddComponent<Text>();
   t->text = value;
   t->fontSize = size;
@@ -108,11 +110,13 @@ void AdOverlay::Build(const AdCreative& creative, const AdLook& look) {
     Picture(Element(stage->gameObject(), "AdPicture" + std::to_string(i), {{0.5f, 0.5f}, p.position, p.size}),
             p.sprite, Color::White(), true);
   }
-  Label(Element(root, "AdTagline", {{0.5f, 0.5f}, {0, -395}, {920, 170}}), creative.tagline, 54, Color::White());
+  Label(Element(root, "AdTagline", {{0.5f, 0.5f}, {0, -395}, {920, 170}}), creative.tagline, 54,
+        Color::White());
   RectTransform* install = Element(root, "AdInstallButton", {{0.5f, 0.5f}, {0, -610}, {600, 160}}, true);
   Picture(install, look.button, look.button ? Color::White() : creative.accent);
   install->gameObject()->AddComponent<Button>()->clicked.Subscribe(this, &AdOverlay::OnInstallClicked);
-  Label(Stretch(install->gameObject(), "AdInstallCaption"), "<b>" + creative.cta + "</b>", 66, Color::White());
+  Label(Stretch(install->gameObject(), "AdInstallCaption"), "<b>" + creative.cta + "</b>", 66,
+        Color::White());
 
   RectTransform* track = Element(root, "AdProgress", {{0.5f, 0}, {0, 130}, {900, 40}});
   Picture(track, look.barBack, look.barBack ? Color::White() : kShade);
@@ -129,7 +133,8 @@ void AdOverlay::Refresh() {
   const double left = std::max(0.0, _options.countdown - _elapsed);
   const int seconds = static_cast<int>(std::ceil(left - 1e-9));
   if (_options.rewarded)
-    _countdown->text = watched() ? "<b>Reward earned</b>" : "Reward in <b>" + std::to_string(seconds) + "</b> s";
+    _countdown->text =
+        watched() ? "<b>Reward earned</b>" : "Reward in <b>" + std::to_string(seconds) + "</b> s";
   else
     _countdown->text = watched() ? "" : "Ends in <b>" + std::to_string(seconds) + "</b> s";
   _progress->fillAmount = static_cast<float>(std::clamp(_elapsed / _options.countdown, 0.0, 1.0));
@@ -142,8 +147,10 @@ void AdOverlay::Update() {
   ++_frames;
   Refresh();
   // A scripted skip leaves before the countdown is over, as a player backing out of the ad would.
-  if (_options.script == AdScript::Skip && _frames >= 1) End();
-  else if (_options.script == AdScript::Finish && watched()) End();
+  if (_options.script == AdScript::Skip && _frames >= 1)
+    End();
+  else if (_options.script == AdScript::Finish && watched())
+    End();
 }
 
 void AdOverlay::Close() {

@@ -24,10 +24,10 @@ class RectTransform;
 enum class AdScript { None, Finish, Skip, Fail };
 
 struct AdOverlayOptions {
-  bool rewarded = false;   // the close button waits for the countdown
-  double countdown = 5;    // real seconds
+  bool rewarded = false;  // the close button waits for the countdown
+  double countdown = 5;   // real seconds
   AdScript script = AdScript::None;
-  std::function<void()> onClicked;           // the creative's button was pressed
+  std::function<void()> onClicked;             // the creative's button was pressed
   std::function<void(bool watched)> onClosed;  // after the overlay has gone
 };
 
@@ -36,7 +36,8 @@ class AdOverlay : public Component {
   static constexpr int kSortingOrder = 30000;  // above every canvas and world renderer of the game
 
   // Builds the overlay in `world` (its own canvas at the top). Never null.
-  static AdOverlay* Present(World& world, const AdCreative& creative, const AdLook& look, AdOverlayOptions options);
+  static AdOverlay* Present(World& world, const AdCreative& creative, const AdLook& look,
+                            AdOverlayOptions options);
 
   bool watched() const { return _elapsed >= _options.countdown; }
   bool canClose() const { return !_options.rewarded || watched(); }
@@ -57,7 +58,7 @@ class AdOverlay : public Component {
   void OnInstallClicked();
 
   AdOverlayOptions _options;
-  double _elapsed = 0;   // real seconds on screen
+  double _elapsed = 0;  // real seconds on screen
   bool _closed = false;
   int _frames = 0;  // shown for
   RectTransform* _canvas = nullptr;

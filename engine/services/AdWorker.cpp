@@ -1,12 +1,12 @@
 #include "engine/services/AdWorker.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cassert>
 #include <exception>
 #include <new>
 #include <string>
-
-#include <pthread.h>
 
 #include "engine/log/Log.h"
 

@@ -73,8 +73,8 @@ class LocalAdNetwork {
   std::deque<AdScript> _scripts;
   std::atomic<bool> _scripted{false};
   std::atomic<int> _showing{0};
-  size_t _nextCreative = 0;  // main thread
-  Ref<AdOverlay> _overlay;   // main thread
+  size_t _nextCreative = 0;                               // main thread
+  Ref<AdOverlay> _overlay;                                // main thread
   std::shared_ptr<int> _life = std::make_shared<int>(0);  // work queued for the frame loop checks it
   AdWorker _worker;  // last: stopped first, before the state its jobs use
 };

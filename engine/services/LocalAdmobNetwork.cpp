@@ -4,7 +4,9 @@
 
 namespace engine {
 
-std::string AppStateName(AppState state) { return state == AppState::Foreground ? "Foreground" : "Background"; }
+std::string AppStateName(AppState state) {
+  return state == AppState::Foreground ? "Foreground" : "Background";
+}
 
 // One loaded ad: shown once at most.
 class LocalAdmobNetwork::Ad : public AdmobAppOpenAd {
@@ -15,7 +17,8 @@ class LocalAdmobNetwork::Ad : public AdmobAppOpenAd {
   void Show() override {
     if (_shown.exchange(true)) {
       _network.worker().Post(_network.EventDelay(), [self = Self()] {
-        self->OnAdFullScreenContentFailed.Raise({AdErrorCode::FullscreenAdAlreadyShowing, "The ad has already been shown"});
+        self->OnAdFullScreenContentFailed.Raise(
+            {AdErrorCode::FullscreenAdAlreadyShowing, "The ad has already been shown"});
       });
       return;
     }
@@ -34,7 +37,8 @@ class LocalAdmobNetwork::Ad : public AdmobAppOpenAd {
         },
         [&network, self, delay] {
           network.worker().Post(delay, [&network, self] {
-            self->OnAdFullScreenContentFailed.Raise({AdErrorCode::AdDisplayFailed, "The ad could not be shown"});
+            self->OnAdFullScreenContentFailed.Raise(
+                {AdErrorCode::AdDisplayFailed, "The ad could not be shown"});
             network.ShowEnded();
           });
         },
@@ -77,7 +81,8 @@ int LocalAdmobNetwork::loadsRequested(const std::string& unit) const {
   return it == _loads.end() ? 0 : it->second;
 }
 
-void LocalAdmobNetwork::LoadAppOpenAd(const std::string& unit, int, const AdmobAdRequest&, LoadCallback callback) {
+void LocalAdmobNetwork::LoadAppOpenAd(const std::string& unit, int, const AdmobAdRequest&,
+                                      LoadCallback callback) {
   AttachToWorld();
   {
     std::lock_guard lock(_countMutex);

@@ -61,7 +61,8 @@ int LocalMaxNetwork::loadsRequested(const std::string& unit) const {
   std::lock_guard lock(_unitsMutex);
   int n = 0;
   for (auto& [key, u] : _units)
-    if (key.size() > unit.size() && key.compare(key.size() - unit.size(), unit.size(), unit) == 0) n += u.loads;
+    if (key.size() > unit.size() && key.compare(key.size() - unit.size(), unit.size(), unit) == 0)
+      n += u.loads;
   return n;
 }
 
@@ -73,13 +74,18 @@ void LocalMaxNetwork::Load(Format f, const std::string& unit) {
     std::lock_guard lock(_unitsMutex);
     Unit& u = _units[Key(f, unit)];
     ++u.loads;
-    if (unit.empty()) refused = MaxErrorInfo{AdErrorCode::InvalidAdUnitId, "The ad unit id is empty"};
-    else if (!_initialized) refused = MaxErrorInfo{AdErrorCode::NotInitialized, "The SDK has not started"};
-    else if (u.loading || u.loaded) return;  // one load at a time; a loaded ad stays until shown
-    else u.loading = true;
+    if (unit.empty())
+      refused = MaxErrorInfo{AdErrorCode::InvalidAdUnitId, "The ad unit id is empty"};
+    else if (!_initialized)
+      refused = MaxErrorInfo{AdErrorCode::NotInitialized, "The SDK has not started"};
+    else if (u.loading || u.loaded)
+      return;  // one load at a time; a loaded ad stays until shown
+    else
+      u.loading = true;
   }
   if (refused) {
-    worker().Post(EventDelay(), [&events, unit, error = *refused] { events.OnAdLoadFailedEvent.Raise(unit, error); });
+    worker().Post(EventDelay(),
+                  [&events, unit, error = *refused] { events.OnAdLoadFailedEvent.Raise(unit, error); });
     return;
   }
   worker().Post(LoadDelay(), [this, f, unit, &events] {
@@ -90,8 +96,10 @@ void LocalMaxNetwork::Load(Format f, const std::string& unit) {
       u.loading = false;
       u.loaded = filled;
     }
-    if (filled) events.OnAdLoadedEvent.Raise(unit, Info(f, unit));
-    else events.OnAdLoadFailedEvent.Raise(unit, {AdErrorCode::NoFill, "No ad to show this time"});
+    if (filled)
+      events.OnAdLoadedEvent.Raise(unit, Info(f, unit));
+    else
+      events.OnAdLoadFailedEvent.Raise(unit, {AdErrorCode::NoFill, "No ad to show this time"});
   });
 }
 
@@ -109,9 +117,12 @@ void LocalMaxNetwork::Show(Format f, const std::string& unit) {
   {
     std::lock_guard lock(_unitsMutex);
     Unit& u = _units[Key(f, unit)];
-    if (_fullscreenShowing) refused = MaxErrorInfo{AdErrorCode::FullscreenAdAlreadyShowing, "Another ad is on screen"};
-    else if (!u.loaded) refused = MaxErrorInfo{AdErrorCode::FullscreenAdNotReady, "Nothing is loaded for the unit"};
-    else u.loaded = false, u.showing = true, _fullscreenShowing = true;
+    if (_fullscreenShowing)
+      refused = MaxErrorInfo{AdErrorCode::FullscreenAdAlreadyShowing, "Another ad is on screen"};
+    else if (!u.loaded)
+      refused = MaxErrorInfo{AdErrorCode::FullscreenAdNotReady, "Nothing is loaded for the unit"};
+    else
+      u.loaded = false, u.showing = true, _fullscreenShowing = true;
   }
   if (refused) {
     worker().Post(EventDelay(), [&events, unit, info, error = *refused] {
@@ -137,11 +148,14 @@ void LocalMaxNetwork::Show(Format f, const std::string& unit) {
       [this, &events, unit, info, delay, done] {
         done();
         worker().Post(delay, [this, &events, unit, info] {
-          events.OnAdDisplayFailedEvent.Raise(unit, {AdErrorCode::AdDisplayFailed, "The ad could not be shown"}, info);
+          events.OnAdDisplayFailedEvent.Raise(
+              unit, {AdErrorCode::AdDisplayFailed, "The ad could not be shown"}, info);
           ShowEnded();
         });
       },
-      [this, &events, unit, info] { worker().Post(0, [&events, unit, info] { events.OnAdClickedEvent.Raise(unit, info); }); },
+      [this, &events, unit, info] {
+        worker().Post(0, [&events, unit, info] { events.OnAdClickedEvent.Raise(unit, info); });
+      },
       [this, &events, unit, info, delay, rewarded, done](bool watched) {
         done();
         worker().Post(delay, [this, &events, unit, info, rewarded, watched] {
@@ -169,14 +183,20 @@ void LocalMaxNetwork::CreateView(Format f, const std::string& unit) {
       u.loading = false;
       u.loaded = filled;
     }
-    if (filled) events.OnAdLoadedEvent.Raise(unit, Info(f, unit));
-    else events.OnAdLoadFailedEvent.Raise(unit, {AdErrorCode::NoFill, "No ad to show this time"});
+    if (filled)
+      events.OnAdLoadedEvent.Raise(unit, Info(f, unit));
+    else
+      events.OnAdLoadFailedEvent.Raise(unit, {AdErrorCode::NoFill, "No ad to show this time"});
   });
 }
 
-void LocalMaxNetwork::CreateBanner(const std::string& unit, MaxAdViewPosition) { CreateView(Format::Banner, unit); }
+void LocalMaxNetwork::CreateBanner(const std::string& unit, MaxAdViewPosition) {
+  CreateView(Format::Banner, unit);
+}
 void LocalMaxNetwork::SetBannerBackgroundColor(const std::string&, Color) {}
-void LocalMaxNetwork::CreateMRec(const std::string& unit, MaxAdViewPosition) { CreateView(Format::MRec, unit); }
+void LocalMaxNetwork::CreateMRec(const std::string& unit, MaxAdViewPosition) {
+  CreateView(Format::MRec, unit);
+}
 
 void LocalMaxNetwork::ShowBanner(const std::string& unit) {
   std::lock_guard lock(_unitsMutex);

@@ -16,7 +16,8 @@ class LocalMaxNetwork : public MaxSdk, public LocalAdNetwork {
  public:
   static constexpr const char* kNetworkName = "Lasso House Ads";
 
-  explicit LocalMaxNetwork(AdNetworkSettings settings, uint32_t seed = 0) : LocalAdNetwork(std::move(settings), seed) {}
+  explicit LocalMaxNetwork(AdNetworkSettings settings, uint32_t seed = 0)
+      : LocalAdNetwork(std::move(settings), seed) {}
   ~LocalMaxNetwork() override;
 
   void SetSdkKey(const std::string& sdkKey) override;
@@ -26,13 +27,19 @@ class LocalMaxNetwork : public MaxSdk, public LocalAdNetwork {
   void LoadRewardedAd(const std::string& unit) override { Load(Format::Rewarded, unit); }
   bool IsRewardedAdReady(const std::string& unit) const override { return Ready(Format::Rewarded, unit); }
   void ShowRewardedAd(const std::string& unit) override { Show(Format::Rewarded, unit); }
-  void LoadRewardedInterstitialAd(const std::string& unit) override { Load(Format::RewardedInterstitial, unit); }
+  void LoadRewardedInterstitialAd(const std::string& unit) override {
+    Load(Format::RewardedInterstitial, unit);
+  }
   bool IsRewardedInterstitialAdReady(const std::string& unit) const override {
     return Ready(Format::RewardedInterstitial, unit);
   }
-  void ShowRewardedInterstitialAd(const std::string& unit) override { Show(Format::RewardedInterstitial, unit); }
+  void ShowRewardedInterstitialAd(const std::string& unit) override {
+    Show(Format::RewardedInterstitial, unit);
+  }
   void LoadInterstitial(const std::string& unit) override { Load(Format::Interstitial, unit); }
-  bool IsInterstitialReady(const std::string& unit) const override { return Ready(Format::Interstitial, unit); }
+  bool IsInterstitialReady(const std::string& unit) const override {
+    return Ready(Format::Interstitial, unit);
+  }
   void ShowInterstitial(const std::string& unit) override { Show(Format::Interstitial, unit); }
   void LoadAppOpenAd(const std::string& unit) override { Load(Format::AppOpen, unit); }
   bool IsAppOpenAdReady(const std::string& unit) const override { return Ready(Format::AppOpen, unit); }

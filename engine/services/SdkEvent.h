@@ -1,8 +1,8 @@
 // An event an SDK raises from its own thread. Subscribing hands back a subscription that
 // unsubscribes when it goes; once that has returned, the handler is not running and never runs
-// again, so an owner may die right after its subscriptions. The event must outlive them. Raise calls the handlers subscribed
-// when it begins, in subscription order, without holding the list's lock (handlers may subscribe,
-// raise or call the SDK).
+// again, so an owner may die right after its subscriptions. The event must outlive them. Raise calls the
+// handlers subscribed when it begins, in subscription order, without holding the list's lock (handlers may
+// subscribe, raise or call the SDK).
 #pragma once
 
 #include <functional>

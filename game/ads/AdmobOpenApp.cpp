@@ -26,7 +26,8 @@ std::string Format(const char* pattern, const std::string& a) {
 
 }  // namespace
 
-AdmobOpenApp::AdmobOpenApp(std::vector<std::string> adsUnitIds, int orientation, AdmobAppOpenService& adsClient)
+AdmobOpenApp::AdmobOpenApp(std::vector<std::string> adsUnitIds, int orientation,
+                           AdmobAppOpenService& adsClient)
     : _adsUnitIds(std::move(adsUnitIds)), _orientation(orientation), _adsClient(adsClient) {}
 
 AdmobOpenApp::~AdmobOpenApp() {
@@ -57,7 +58,8 @@ void AdmobOpenApp::LoadAd() {
   // Loads run in the frame loop, whichever thread asked (a closed ad asks from the network's).
   engine::Ref<AdmobAppOpenService> service = &_adsClient;
   engine::MainThreadDispatcher::Post([service] {
-    if (AdmobAppOpenService* s = service.get(); s && s->openApp()) s->StartCoroutine(s->openApp()->LoadRoutine());
+    if (AdmobAppOpenService* s = service.get(); s && s->openApp())
+      s->StartCoroutine(s->openApp()->LoadRoutine());
   });
 }
 
@@ -65,15 +67,16 @@ engine::Routine AdmobOpenApp::LoadRoutine() {
   const engine::AdmobAdRequest request;
   for (const std::string& unit : _adsUnitIds) {
     auto answer = std::make_shared<Answer>();
-    _adsClient.sdk().LoadAppOpenAd(unit, _orientation, request,
-                                   [answer](std::shared_ptr<engine::AdmobAppOpenAd> ad, const engine::AdmobAdError* error) {
-                                     {
-                                       std::lock_guard lock(answer->mutex);
-                                       answer->ad = std::move(ad);
-                                       if (error) answer->error = error->message;
-                                     }
-                                     answer->answered = true;
-                                   });
+    _adsClient.sdk().LoadAppOpenAd(
+        unit, _orientation, request,
+        [answer](std::shared_ptr<engine::AdmobAppOpenAd> ad, const engine::AdmobAdError* error) {
+          {
+            std::lock_guard lock(answer->mutex);
+            answer->ad = std::move(ad);
+            if (error) answer->error = error->message;
+          }
+          answer->answered = true;
+        });
     engine::WaitUntil until{[answer] { return answer->answered.load(); }};
     co_await until;
     std::shared_ptr<engine::AdmobAppOpenAd> ad;

@@ -43,11 +43,11 @@ class AdmobOpenApp {
   const std::vector<std::string> _adsUnitIds;
   const int _orientation;
   AdmobAppOpenService& _adsClient;
-  mutable std::mutex _mutex;                       // over the fields below
-  std::shared_ptr<engine::AdmobAppOpenAd> _ad;     // ready to show, or none
+  mutable std::mutex _mutex;                    // over the fields below
+  std::shared_ptr<engine::AdmobAppOpenAd> _ad;  // ready to show, or none
   bool _isShowingAd = false;
-  bool _isFirstTimeShowingAd = false;              // an ad has been shown this run
-  Clock::time_point _loadTime;                     // when _ad was stored (UTC)
+  bool _isFirstTimeShowingAd = false;                     // an ad has been shown this run
+  Clock::time_point _loadTime;                            // when _ad was stored (UTC)
   std::vector<engine::SdkSubscription> _adSubscriptions;  // of the ad being shown
 };
 

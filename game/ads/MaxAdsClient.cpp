@@ -42,7 +42,8 @@ MaxAdsClient::~MaxAdsClient() {
 }
 
 void MaxAdsClient::OnAwake() {
-  _pauseListener = engine::Application::AddPauseListener([this](bool isPause) { OnApplicationPause(isPause); });
+  _pauseListener =
+      engine::Application::AddPauseListener([this](bool isPause) { OnApplicationPause(isPause); });
   try {
     if (!AppConfig::Loaded()) AppConfig::Load(world().assets().Resolve("app_config.json"));
     _sdk = &AdNetworks::Max();
@@ -63,8 +64,8 @@ void MaxAdsClient::OnAwake() {
 
 void MaxAdsClient::Start() {
   if (!_configured) return;
-  _subscriptions.push_back(
-      _sdk->OnSdkInitializedEvent.Subscribe([this](const engine::MaxSdkConfiguration&) { OnSdkInitialized(); }));
+  _subscriptions.push_back(_sdk->OnSdkInitializedEvent.Subscribe(
+      [this](const engine::MaxSdkConfiguration&) { OnSdkInitialized(); }));
   _sdk->SetSdkKey(MaxSdkKey);
   _sdk->InitializeSdk();
 }
@@ -87,14 +88,19 @@ void MaxAdsClient::CreateControllers() {
   if (!RewardedInterstitialAdUnitId.empty())
     _rewardedInterstitial = std::make_unique<MaxRewardedInterstitial>(RewardedInterstitialAdUnitId, *this);
   _banner = std::make_unique<MaxBanner>(BannerAdUnitId, engine::MaxAdViewPosition::BottomCenter, *this);
-  if (!MRecAdUnitId.empty()) _mrec = std::make_unique<MaxMrec>(MRecAdUnitId, engine::MaxAdViewPosition::BottomCenter, *this);
+  if (!MRecAdUnitId.empty())
+    _mrec = std::make_unique<MaxMrec>(MRecAdUnitId, engine::MaxAdViewPosition::BottomCenter, *this);
   if (!AppOpenUnitId.empty()) {
     engine::Log::Info("MAX App Open SDK Initialized");
     MaxAppOpen* appopen = _appopen.get();
     _subscriptions.push_back(_sdk->AppOpen.OnAdHiddenEvent.Subscribe(
-        [appopen](const std::string& unit, const engine::MaxAdInfo& info) { appopen->OnAppOpenDismissedEvent(unit, info); }));
+        [appopen](const std::string& unit, const engine::MaxAdInfo& info) {
+          appopen->OnAppOpenDismissedEvent(unit, info);
+        }));
     _subscriptions.push_back(_sdk->AppOpen.OnAdLoadedEvent.Subscribe(
-        [appopen](const std::string& unit, const engine::MaxAdInfo& info) { appopen->OnAppLoadedEvent(unit, info); }));
+        [appopen](const std::string& unit, const engine::MaxAdInfo& info) {
+          appopen->OnAppLoadedEvent(unit, info);
+        }));
     StartCoroutine(FirstAppOpen());
   }
 }
@@ -131,7 +137,9 @@ size_t MaxAdsClient::queuedRoutines() const {
 }
 
 bool MaxAdsClient::IsRewardedVideoReady() const { return _sdk && _sdk->IsRewardedAdReady(RewardedAdUnitId); }
-bool MaxAdsClient::IsInterstitialLoaded() const { return _sdk && _sdk->IsInterstitialReady(InterstitialAdUnitId); }
+bool MaxAdsClient::IsInterstitialLoaded() const {
+  return _sdk && _sdk->IsInterstitialReady(InterstitialAdUnitId);
+}
 
 void MaxAdsClient::OnApplicationPause(bool isPause) {
   if (!isPause && !AppOpenUnitId.empty() && _appopen) _appopen->ShowAdIfReady();
@@ -140,7 +148,8 @@ void MaxAdsClient::OnApplicationPause(bool isPause) {
 bool MaxAdsClient::IsRewardedVideoPlacementCapped(const std::string&) const { return false; }
 bool MaxAdsClient::IsInterstitialPlacementCapped(const std::string&) const { return false; }
 
-void MaxAdsClient::ShowRewardedVideo(const std::string& placementName, std::function<void(ShowResult)> onRewarded) {
+void MaxAdsClient::ShowRewardedVideo(const std::string& placementName,
+                                     std::function<void(ShowResult)> onRewarded) {
   if (!IsTurnOnAds()) return;
   if (IsRewardedVideoReady()) {
     engine::Log::Info("<color=green>Show Video Reward</color>");
@@ -171,7 +180,8 @@ void MaxAdsClient::ToggleMRec(bool isActive) {
 void MaxAdsClient::ToggleBanner(bool) {}
 
 bool MaxAdsClient::IsRewardedInterstitialAdUnitId() const {
-  return !RewardedInterstitialAdUnitId.empty() && _sdk && _sdk->IsRewardedInterstitialAdReady(RewardedInterstitialAdUnitId);
+  return !RewardedInterstitialAdUnitId.empty() && _sdk &&
+         _sdk->IsRewardedInterstitialAdReady(RewardedInterstitialAdUnitId);
 }
 
 void MaxAdsClient::ShowRewardedInterstitialAd(const std::string& placementName,
@@ -186,7 +196,8 @@ void MaxAdsClient::ShowRewardedInterstitialAd(const std::string& placementName,
 
 void MaxAdsClient::TrackAdRevenue(const engine::MaxAdInfo& adInfo) {
   std::string format = adInfo.adFormat;
-  std::transform(format.begin(), format.end(), format.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(format.begin(), format.end(), format.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   Analytics::LogAdRevenue("max", adInfo.networkName, format, "USD", adInfo.revenue);
 }
 

@@ -36,8 +36,8 @@ class MaxAdsClient : public Singleton<MaxAdsClient>, public IAdsClient {
   std::string RewardedAdUnitId;
   std::string RewardedInterstitialAdUnitId;  // empty: the format is off
   std::string BannerAdUnitId;
-  std::string MRecAdUnitId;                  // empty: the format is off
-  std::string AppOpenUnitId;                 // empty: this network's app-open ads are off
+  std::string MRecAdUnitId;   // empty: the format is off
+  std::string AppOpenUnitId;  // empty: this network's app-open ads are off
 
   MaxAdsClient();
   ~MaxAdsClient() override;
@@ -47,7 +47,8 @@ class MaxAdsClient : public Singleton<MaxAdsClient>, public IAdsClient {
   void OnApplicationPause(bool isPause) override;
   bool IsRewardedVideoPlacementCapped(const std::string& placementName) const override;
   bool IsInterstitialPlacementCapped(const std::string& placementName) const override;
-  void ShowRewardedVideo(const std::string& placementName, std::function<void(ShowResult)> onRewarded) override;
+  void ShowRewardedVideo(const std::string& placementName,
+                         std::function<void(ShowResult)> onRewarded) override;
   bool LoadInterstitial() override;
   void ShowInterstitial(const std::string& placementName) override;
   void ToggleMRec(bool isActive) override;
@@ -56,7 +57,8 @@ class MaxAdsClient : public Singleton<MaxAdsClient>, public IAdsClient {
   // Thread-safe: any thread may hand the frame loop a routine; the per-frame step starts one a frame.
   void Enqueue(engine::Routine routine);
   bool IsRewardedInterstitialAdUnitId() const;
-  void ShowRewardedInterstitialAd(const std::string& placementName, std::function<void(ShowResult)> onRewarded);
+  void ShowRewardedInterstitialAd(const std::string& placementName,
+                                  std::function<void(ShowResult)> onRewarded);
   // One paid impression to analytics (thread-safe).
   void TrackAdRevenue(const engine::MaxAdInfo& adInfo);
   // A fresh interstitial or rewarded ad has loaded (thread-safe).

@@ -11,7 +11,8 @@ namespace Vantor::Scripts::Business::Context::AdsClient {
 
 class MaxAppOpen {
  public:
-  MaxAppOpen(std::string appOpenAdUnitId, engine::MaxSdk& sdk) : AppOpenAdUnitId(std::move(appOpenAdUnitId)), _sdk(sdk) {}
+  MaxAppOpen(std::string appOpenAdUnitId, engine::MaxSdk& sdk)
+      : AppOpenAdUnitId(std::move(appOpenAdUnitId)), _sdk(sdk) {}
 
   const std::string AppOpenAdUnitId;
   std::atomic<bool> StartedAOA{false};  // the first app-open ad has loaded

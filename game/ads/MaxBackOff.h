@@ -11,7 +11,9 @@
 
 namespace Vantor::Scripts::Business::Context::AdsClient {
 
-inline float BackOffDelay(int retryAttempt) { return std::pow(2.0f, static_cast<float>(std::min(4, retryAttempt))); }
+inline float BackOffDelay(int retryAttempt) {
+  return std::pow(2.0f, static_cast<float>(std::min(4, retryAttempt)));
+}
 
 inline engine::Routine BackOffReload(float delay, std::function<void()> reload) {
   co_await engine::WaitForSeconds{delay};

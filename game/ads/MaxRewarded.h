@@ -29,10 +29,10 @@ class MaxRewarded {
 
   const std::string _rewardedAdUnitId;
   MaxAdsClient& _adsClient;
-  std::atomic<int> _retryAttempt{0};        // consecutive failed loads
-  std::function<void(ShowResult)> _onRewarded;  // the latest request's; frame loop only
+  std::atomic<int> _retryAttempt{0};                         // consecutive failed loads
+  std::function<void(ShowResult)> _onRewarded;               // the latest request's; frame loop only
   std::atomic<ShowResult> _showResult{ShowResult::Skipped};  // pending for the ad on screen
-  std::vector<engine::SdkSubscription> _subscriptions;  // last: gone before the rest
+  std::vector<engine::SdkSubscription> _subscriptions;       // last: gone before the rest
 };
 
 }  // namespace Vantor::Scripts::Business::Context::AdsClient

@@ -19,7 +19,8 @@ class MaxAdsClient;
 class MaxRewardedInterstitial {
  public:
   MaxRewardedInterstitial(std::string rewardedInterstitialAdUnitId, MaxAdsClient& adsClient);
-  void ShowRewardedInterstitialAd(const std::string& placementName, std::function<void(ShowResult)> onRewarded);
+  void ShowRewardedInterstitialAd(const std::string& placementName,
+                                  std::function<void(ShowResult)> onRewarded);
   int retryAttempt() const { return _retryAttempt; }
 
  private:
@@ -28,10 +29,10 @@ class MaxRewardedInterstitial {
 
   const std::string _rewardedInterstitialAdUnitId;
   MaxAdsClient& _adsClient;
-  std::atomic<int> _retryAttempt{0};        // consecutive failed loads
-  std::function<void(ShowResult)> _onRewarded;  // the latest request's; frame loop only
+  std::atomic<int> _retryAttempt{0};                         // consecutive failed loads
+  std::function<void(ShowResult)> _onRewarded;               // the latest request's; frame loop only
   std::atomic<ShowResult> _showResult{ShowResult::Skipped};  // pending for the ad on screen
-  std::vector<engine::SdkSubscription> _subscriptions;  // last: gone before the rest
+  std::vector<engine::SdkSubscription> _subscriptions;       // last: gone before the rest
 };
 
 }  // namespace Vantor::Scripts::Business::Context::AdsClient

@@ -10,13 +10,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/services/AdNetworkSettings.h"
 #include "engine/services/AdOverlay.h"
 #include "engine/services/AdWorker.h"
 #include "engine/services/LocalAdmobNetwork.h"
 #include "engine/services/LocalMaxNetwork.h"
 #include "engine/services/MainThreadDispatcher.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ TEST(AdWorkerTest, PostsFromManyThreadsAllRun) {
 
 TEST(AdNetworkSettingsTest, OptionsOverlayTheConfigurationAndBadOnesAreNamed) {
   AdNetworkSettings s;
-  s.Apply(nlohmann::json::parse(R"({"fill": 0.5, "latency": 2, "unitFill": {"a": 0}, "revenue": {"REWARDED": 0.01}})"));
+  s.Apply(nlohmann::json::parse(
+      R"({"fill": 0.5, "latency": 2, "unitFill": {"a": 0}, "revenue": {"REWARDED": 0.01}})"));
   EXPECT_DOUBLE_EQ(s.fill, 0.5);
   EXPECT_DOUBLE_EQ(s.FillFor("a"), 0);
   EXPECT_DOUBLE_EQ(s.FillFor("b"), 0.5);
@@ -79,8 +80,12 @@ TEST(AdNetworkSettingsTest, OptionsOverlayTheConfigurationAndBadOnesAreNamed) {
   struct Case {
     const char* options;
     const char* named;
-  } bad[] = {{"fill=2", "fill"}, {"fill=", "fill="}, {"latency=-1", "latency"}, {"speed=3", "speed"},
-             {"fill=0.5;latency=1", "fill=0.5;latency=1"}, {"countdown=0", "countdown"}};
+  } bad[] = {{"fill=2", "fill"},
+             {"fill=", "fill="},
+             {"latency=-1", "latency"},
+             {"speed=3", "speed"},
+             {"fill=0.5;latency=1", "fill=0.5;latency=1"},
+             {"countdown=0", "countdown"}};
   for (const Case& c : bad) {
     AdNetworkSettings t;
     try {
@@ -110,7 +115,8 @@ class LocalMaxNetworkTest : public ::testing::Test {
       Record("initialized " + std::string(c.isSuccessfullyInitialized ? "ok" : "no key"));
     }));
     auto& r = network->Rewarded;
-    subs.push_back(r.OnAdLoadedEvent.Subscribe([this](const std::string&, const engine::MaxAdInfo&) { Record("loaded"); }));
+    subs.push_back(r.OnAdLoadedEvent.Subscribe(
+        [this](const std::string&, const engine::MaxAdInfo&) { Record("loaded"); }));
     subs.push_back(r.OnAdLoadFailedEvent.Subscribe([this](const std::string&, const engine::MaxErrorInfo& e) {
       Record("load failed " + engine::AdErrorCodeName(e.code));
     }));
@@ -118,13 +124,16 @@ class LocalMaxNetworkTest : public ::testing::Test {
         [this](const std::string&, const engine::MaxErrorInfo& e, const engine::MaxAdInfo&) {
           Record("display failed " + engine::AdErrorCodeName(e.code));
         }));
-    subs.push_back(r.OnAdDisplayedEvent.Subscribe([this](const std::string&, const engine::MaxAdInfo&) { Record("displayed"); }));
+    subs.push_back(r.OnAdDisplayedEvent.Subscribe(
+        [this](const std::string&, const engine::MaxAdInfo&) { Record("displayed"); }));
     subs.push_back(r.OnAdRevenuePaidEvent.Subscribe([this](const std::string&, const engine::MaxAdInfo& a) {
       Record("revenue " + a.adFormat + " " + a.networkName);
     }));
-    subs.push_back(r.OnAdReceivedRewardEvent.Subscribe(
-        [this](const std::string&, const engine::MaxReward&, const engine::MaxAdInfo&) { Record("reward"); }));
-    subs.push_back(r.OnAdHiddenEvent.Subscribe([this](const std::string&, const engine::MaxAdInfo&) { Record("hidden"); }));
+    subs.push_back(
+        r.OnAdReceivedRewardEvent.Subscribe([this](const std::string&, const engine::MaxReward&,
+                                                   const engine::MaxAdInfo&) { Record("reward"); }));
+    subs.push_back(r.OnAdHiddenEvent.Subscribe(
+        [this](const std::string&, const engine::MaxAdInfo&) { Record("hidden"); }));
   }
   ~LocalMaxNetworkTest() override {
     subs.clear();
@@ -259,10 +268,11 @@ TEST(LocalAdmobNetworkTest, EachUnitFillsAsConfiguredAndTheWindowDrivesTheAppSta
     heard.push_back(engine::AppStateName(st));
   });
   for (const char* unit : {"a", "b"})
-    network.LoadAppOpenAd(unit, 1, {}, [&, unit](std::shared_ptr<engine::AdmobAppOpenAd> ad, const engine::AdmobAdError* e) {
-      std::lock_guard lock(m);
-      heard.push_back(std::string(unit) + (ad ? " ad" : " " + engine::AdErrorCodeName(e->code)));
-    });
+    network.LoadAppOpenAd(
+        unit, 1, {}, [&, unit](std::shared_ptr<engine::AdmobAppOpenAd> ad, const engine::AdmobAdError* e) {
+          std::lock_guard lock(m);
+          heard.push_back(std::string(unit) + (ad ? " ad" : " " + engine::AdErrorCodeName(e->code)));
+        });
   network.worker().Advance(0.3);
   network.worker().WaitDue();
   engine::Application::NotifyPause(true);

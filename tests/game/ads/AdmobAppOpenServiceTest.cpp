@@ -1,8 +1,7 @@
 // App-open ads on the second network, with its worker thread really answering: the waterfall, the
 // four-hour life of a held ad, and when a return to the foreground shows one.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <thread>
 

@@ -19,8 +19,8 @@
 #include "game/ads/AdsRemoteSwitch.h"
 #include "game/ads/AppConfig.h"
 #include "game/ads/MaxAdsClient.h"
-#include "game/analytics/UserLogServer.h"
 #include "game/analytics/RecordingServices.h"
+#include "game/analytics/UserLogServer.h"
 
 namespace lasso::test {
 

@@ -65,7 +65,8 @@ TEST_F(MaxAdsClientTest, AFinishedVideoPaysOnlyAfterItIsHiddenAndAFrameLater) {
   client->ShowRewardedVideo("X3RewardWin", Recorder(heard));
   EXPECT_TRUE(heard.empty()) << "never inside the call when an ad shows";
   EXPECT_TRUE(log.Contains("<color=green>Show Video Reward</color>"));
-  EXPECT_FALSE(AdsClient::Admob::AdmobAppOpenService::Instance()->CanShow) << "no app-open ad after a rewarded one";
+  EXPECT_FALSE(AdsClient::Admob::AdmobAppOpenService::Instance()->CanShow)
+      << "no app-open ad after a rewarded one";
   Seconds(5.5f);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].result, ShowResult::Finished);
@@ -75,8 +76,10 @@ TEST_F(MaxAdsClientTest, AFinishedVideoPaysOnlyAfterItIsHiddenAndAFrameLater) {
   // The impression's revenue reached analytics as the format's lower-case name.
   bool revenue = false;
   for (const std::string& sent : analytics->services.Journal())
-    revenue |= sent.find("ad_impression_tamber") != std::string::npos && sent.find("ad_format:text=rewarded") != std::string::npos &&
-               sent.find("ad_platform:text=max") != std::string::npos && sent.find("Lasso House Ads") != std::string::npos;
+    revenue |= sent.find("ad_impression_tamber") != std::string::npos &&
+               sent.find("ad_format:text=rewarded") != std::string::npos &&
+               sent.find("ad_platform:text=max") != std::string::npos &&
+               sent.find("Lasso House Ads") != std::string::npos;
   EXPECT_TRUE(revenue);
 }
 
@@ -189,7 +192,8 @@ TEST_F(MaxAdsClientTest, FailedLoadsBackOffTwoFourEightSixteenThenSixteenAndASuc
   EXPECT_EQ(BackOffDelay(6), 16) << "and so on";
   // Each gap is the load's latency plus the back-off (give or take two frames of hand-over).
   const float expected[] = {2, 4, 8, 16, 16};
-  for (int i = 0; i < 5; ++i) EXPECT_NEAR(at[i + 1] - at[i], kLatency + expected[i], 0.05f) << "failure " << i + 1;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_NEAR(at[i + 1] - at[i], kLatency + expected[i], 0.05f) << "failure " << i + 1;
   UseFill(1);
   Seconds(17 + kLatency);
   EXPECT_TRUE(client->IsRewardedVideoReady());
