@@ -36,6 +36,7 @@
 #include "game/GameComponents.h"
 #include "game/ads/AppConfig.h"
 #include "game/remoteconfig/TamberRemoteConfig.h"
+#include "game/ads/AdNetworks.h"
 #include "game/core/MsgBus.h"
 #include "game/level/ObjManager.h"
 #include "game/rope/DragRope.h"
@@ -84,6 +85,7 @@ options:
   --seed N         seed of the random source (default 0; the window picks one when none is given)
   --offline        the device has no network: the connectivity gate shows and game time stands
                    still (the tools and journeys otherwise run with the network up)
+  --ads fill=F,latency=S  the local ad networks' fill (0..1) and answer time in seconds
   --help           this text
   --version        the program's version
 )";
@@ -114,6 +116,15 @@ struct Options {
 struct UsageError {
   std::string message;
 };
+
+// `--ads fill=0.8,latency=1.5`: the local ad networks' behaviour, for trying by hand.
+void SetAdOptions(const std::string& options) {
+  try {
+    AdNetworks::SetOptions(options);
+  } catch (const std::invalid_argument& e) {
+    throw UsageError{e.what()};
+  }
+}
 
 template <class T>
 T ParseNumber(const std::string& flag, const std::string& text, T min, T max = std::numeric_limits<T>::max()) {
@@ -166,6 +177,7 @@ Options Parse(int argc, char** argv) {
     else if (a == "--log") o.log = true;
     else if (a == "--seed") o.seed = ParseNumber<uint32_t>(a, value(), 0), o.seedGiven = true;
     else if (a == "--offline") o.offline = true;
+    else if (a == "--ads") SetAdOptions(value());
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a.starts_with("-")) throw UsageError{"unknown option '" + a + "' (see lasso --help)"};

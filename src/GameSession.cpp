@@ -15,6 +15,10 @@
 #include "engine/render/WindowBackend.h"
 #include "engine/ui/Button.h"
 #include "game/app/ApplicationStart.h"
+#include "game/ads/AdNetworks.h"
+#include "game/ads/AdmobAppOpenService.h"
+#include "game/ads/AppConfig.h"
+#include "game/ads/MaxAdsClient.h"
 
 namespace lasso {
 GameSession::GameSession(const SessionOptions& options) {
@@ -38,8 +42,16 @@ GameSession::GameSession(const SessionOptions& options) {
       engine::OpenMixerAudio(*_world, _world->assets());
       break;
   }
+  // Shows of the local ad networks answer as a script says, except in the player's window.
+  AdNetworks::SetScripted(options.display != Display::Window);
   if (options.appStart) ApplicationStart::OnStartBeforeSceneLoad(options.keepLog);
   _world->LoadScene(options.startScene);
+  if (!options.appStart) {
+    // The tools skip start-up: they obtain the ads client (and the app-open service) as its
+    // services and scene-loaded listener would, so their rewarded videos play as in the game.
+    Vantor::Scripts::Business::Context::AdsClient::MaxAdsClient::Instance()->Init();
+    if (ApplicationStart::WantsAppOpenService(AppConfig::AdmobOpenAppIds())) AdsClient::Admob::AdmobAppOpenService::Instance();
+  }
   // Screens taller or wider than the design show bars: a darker shade of the world's sky, not black.
   if (engine::Camera* camera = render.mainCamera())
     render.barColor = engine::Color::Lerp(camera->backgroundColor, engine::Color::Black(), 0.3f);

@@ -29,6 +29,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdNetworks.h"
+#include "game/ads/MaxAdsClient.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
 #include "game/rope/DragRope.h"
@@ -127,8 +129,16 @@ void CheckStep(const JourneyStep& s) {
       bad("wait takes SECONDS, 'for NAME [SECONDS]' or 'for state S [SECONDS]'");
     }
   } else if (verb == "ad") {
-    if (w.size() != 2 || (w[1] != "finish" && w[1] != "skip" && w[1] != "fail"))
-      bad("ad takes finish, skip or fail");
+    if (w.size() != 2 || (w[1] != "finish" && w[1] != "skip" && w[1] != "fail" && w[1] != "watch"))
+      bad("ad takes finish, skip, fail or watch");
+  } else if (verb == "ads") {
+    engine::AdNetworkSettings check;
+    try {
+      if (w.size() != 2) throw std::invalid_argument("ads takes fill=F,latency=S with no spaces");
+      check.ApplyOptions(w[1]);
+    } catch (const std::invalid_argument& e) {
+      bad(e.what());
+    }
   } else if (verb == "key") {
     if (w.size() != 2 || KeyNamed(w[1]) == engine::Key::None)
       bad("key takes one of Escape, Back, Space, Return, Tab, Backspace");
@@ -373,14 +383,12 @@ std::vector<JourneyStep> ParseJourney(const std::string& script) {
 
 Journey::Journey(JourneyOptions options, engine::KeyValueStore& store)
     : _options(std::move(options)), _store(store) {
-  Vantor::Scripts::Business::Context::AdsClient::AdsClients::Use(&_ads);
   Launch();
 }
 
 Journey::~Journey() {
   _input.reset();
   _session.reset();
-  Vantor::Scripts::Business::Context::AdsClient::AdsClients::Use(nullptr);
 }
 
 void Journey::Launch(bool asPlayer) {
@@ -393,6 +401,7 @@ void Journey::Launch(bool asPlayer) {
     session.keepLog = engine::Log::Enabled();
   }
   _session = std::make_unique<GameSession>(session);
+  AdNetworks::SetScripted(true);  // in the window too: the script answers the ads
   engine::World& world = _session->world();
   if (!asPlayer && (!MsgBus::_ || !UIController::_ || !LevelLoader::_))
     throw std::runtime_error("the GamePlay scene lacks its bus, UI controller or level loader");
@@ -468,8 +477,21 @@ void Journey::Step(const JourneyStep& s) {
   } else if (verb == "net") {
     engine::Reachability::Force(w[1] == "on");
   } else if (verb == "ad") {
-    using Result = ScriptedAdsClient::ShowResult;
-    _ads.Answer(w[1] == "finish" ? Result::Finished : w[1] == "skip" ? Result::Skipped : Result::Failed);
+    using engine::AdScript;
+    AdNetworks::LocalMax().Script(w[1] == "finish" ? AdScript::Finish
+                                  : w[1] == "skip" ? AdScript::Skip
+                                  : w[1] == "fail" ? AdScript::Fail
+                                                   : AdScript::None);
+    // The player waits for a video to be ready (one loads a few seconds after the start), unless
+    // the network has none to give.
+    using Vantor::Scripts::Business::Context::AdsClient::MaxAdsClient;
+    if (AdNetworks::LocalMax().settings().fill > 0 && MaxAdsClient::Exists())
+      for (float waited = 0; !MaxAdsClient::Instance()->IsRewardedVideoReady(); waited += kFrameTime) {
+        if (waited > kDefaultWaitFor) throw Failure{"no video became ready in 30 s"};
+        Frame();
+      }
+  } else if (verb == "ads") {
+    AdNetworks::SetOptions(w[1]);
   } else if (verb == "shot") {
     Shot(w);
   } else if (verb == "expect") {
@@ -552,10 +574,31 @@ void Journey::Click(const std::string& name) {
     ++_frames;
   }
   _pointer = centre;
+  engine::Ref<engine::GameObject> clicked = o;  // a button may take itself away (an ad's close)
   Frame();  // the finger lifts: the click
-  engine::Button* still = o->IsDestroying() ? nullptr : o->GetComponent<engine::Button>();
+  engine::GameObject* after = clicked.get();
+  engine::Button* still = !after || after->IsDestroying() ? nullptr : after->GetComponent<engine::Button>();
   if (still) still->clicked.Unsubscribe(_watch, &Watch::OnClicked);
   if (button && _watch->clicks == before) throw Failure{"the tap did not click it (it let go while held)"};
+  SettleAds();
+}
+
+// A tap that put a scripted ad on screen (or closed one) plays on until the ad is over and the
+// client has handed its result to the game; an ad left for the script to watch stays up.
+void Journey::SettleAds() {
+  engine::LocalMaxNetwork& network = AdNetworks::LocalMax();
+  using Vantor::Scripts::Business::Context::AdsClient::MaxAdsClient;
+  auto pending = [&] {
+    engine::AdOverlay* overlay = network.overlay();
+    if (overlay) return overlay->script() != engine::AdScript::None;
+    return network.showing() || (MaxAdsClient::Exists() && MaxAdsClient::Instance()->queuedRoutines() > 0);
+  };
+  if (!pending()) return;
+  for (float waited = 0; pending(); waited += kFrameTime) {
+    if (waited > kDefaultWaitFor) throw Failure{"the ad it showed did not end within 30 s"};
+    Frame();
+  }
+  Frames(2);  // the delivery waits a frame before it calls the game back
 }
 
 void Journey::Stroke(const std::vector<engine::Vec2>& points) {

@@ -10,7 +10,10 @@
 //   wait for NextButton [20]     until it can be clicked (at most 20 s, default 30)
 //   wait for state won [20]      until the game is in that state (loading, home, playing, won, lost)
 //   key Escape                   the back key
-//   ad finish|skip|fail          how the next rewarded video ends (without one: every video fails)
+//   ad finish|skip|fail          how the next shown ad ends (without one: every video fails); a tap
+//                                that shows a scripted ad waits until it is over and its result paid
+//   ad watch                     the next ad stays on screen for the script to look at and close
+//   ads fill=0,latency=1.5       the local ad networks' fill and answer time from now on
 //   expect visible NAME | expect hidden NAME
 //   expect covered NAME          shown, but something over it takes the tap
 //   expect text NAME TEXT        the label's text (the rest of the line)
@@ -36,7 +39,6 @@
 
 #include "engine/store/KeyValueStore.h"
 #include "src/GameSession.h"
-#include "src/ScriptedAdsClient.h"
 
 namespace lasso {
 
@@ -80,6 +82,7 @@ class Journey {
   void Frame();
   void Frames(int count);
   void Click(const std::string& name);
+  void SettleAds();
   void Stroke(const std::vector<engine::Vec2>& world);
   void Solve();
   void WaitFor(const std::vector<std::string>& words);
@@ -92,7 +95,6 @@ class Journey {
   engine::KeyValueStore& _store;
   std::unique_ptr<GameSession> _session;
   std::unique_ptr<class JourneyInput> _input;
-  ScriptedAdsClient _ads;
   Watch* _watch = nullptr;
   bool _watchAttached = false;  // subscribed to the game scene's bus
   engine::Vec2 _pointer;  // where the pointer rests between steps

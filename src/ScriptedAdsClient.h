@@ -1,6 +1,6 @@
 // An ads client whose next rewarded videos end as a script says (finished, skipped, failed), for
-// journeys that pay for a skip or the x3 reward. Once the script runs out, every video fails, as
-// they do with no ad network.
+// screen tests that pay for a video without an ad network. Journeys drive the real client and its
+// local network instead (their `ad` steps). Once the script runs out, every video fails.
 #pragma once
 
 #include <deque>

@@ -1,5 +1,6 @@
 // The application as the platform sees it: a request to quit, honoured by the program's main loop;
-// the device settings the window back end applies; the platform's low-memory warning.
+// the device settings the window back end applies; the platform's low-memory warning; the pause
+// notification (the window lost focus or was minimised, and came back).
 #pragma once
 
 #include <atomic>
@@ -34,7 +35,31 @@ class Application {
     for (auto& [id, listener] : listeners) listener();
   }
 
+  // Main thread only. A listener hears true when the game goes to the background, false when it
+  // comes back; the id removes it.
+  static int AddPauseListener(std::function<void(bool isPause)> listener) {
+    int id = ++NextListenerId();
+    PauseListeners()[id] = std::move(listener);
+    return id;
+  }
+  static void RemovePauseListener(int id) { PauseListeners().erase(id); }
+  // Tells every listener, in the order they were added (the input system calls it on a change).
+  static void NotifyPause(bool isPause) {
+    auto listeners = PauseListeners();
+    for (auto& [id, listener] : listeners)
+      if (PauseListeners().count(id)) listener(isPause);
+  }
+
  private:
+  static std::map<int, std::function<void(bool)>>& PauseListeners() {
+    // Never destroyed: services made in static storage remove their listener when they go at exit.
+    static auto* listeners = new std::map<int, std::function<void(bool)>>();
+    return *listeners;
+  }
+  static int& NextListenerId() {
+    static int id = 0;
+    return id;
+  }
   static std::atomic<bool>& QuitFlag() {
     static std::atomic<bool> flag{false};
     return flag;

@@ -21,6 +21,7 @@ struct InputFrame {
   std::bitset<kKeyCount> keysReleased;  // went up during the frame
   bool quit = false;                    // the window was closed or the platform asked to quit
   bool lowMemory = false;               // the platform warned that memory runs low
+  bool inBackground = false;            // the window has lost focus or is minimised (end state)
 };
 
 class InputSource {

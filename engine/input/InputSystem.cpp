@@ -26,6 +26,7 @@ void InputSystem::SampleInput() {
   next.pointerHeld = previous.pointerHeld;
   next.pointerPosition = previous.pointerPosition;
   next.keysHeld = previous.keysHeld;
+  next.inBackground = previous.inBackground;
   _source->Poll(next, RenderSystem::Of(_world).screenSize());
   // Transitions the source saw, plus those that only show as a changed state (scripted input).
   _pressed = next.pointerPresses > 0 || (!previous.pointerHeld && next.pointerHeld);
@@ -35,6 +36,7 @@ void InputSystem::SampleInput() {
   _frame = next;
   if (_frame.quit) Application::Quit();
   if (_frame.lowMemory) Application::RaiseLowMemory();
+  if (next.inBackground != previous.inBackground) Application::NotifyPause(next.inBackground);
 }
 
 }  // namespace engine

@@ -55,7 +55,11 @@ void SdlInputSource::Handle(const SDL_Event& e, InputFrame& frame, Vec2 screen) 
     case SDL_APP_LOWMEMORY: frame.lowMemory = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) frame.quit = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+        frame.inBackground = false;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) frame.inBackground = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        frame.inBackground = true;
         ReleaseAll(frame);
         return;
       }

@@ -1,5 +1,7 @@
 #include "game/ads/IAdsClient.h"
 
+#include "game/ads/MaxAdsClient.h"
+
 namespace Vantor::Scripts::Business::Context::AdsClient {
 namespace {
 IAdsClient* gClient = nullptr;
@@ -7,7 +9,9 @@ IAdsClient* gClient = nullptr;
 
 IAdsClient& AdsClients::Current() {
   static NoAdsClient none;
-  return gClient ? *gClient : none;
+  if (gClient) return *gClient;
+  if (MaxAdsClient::Exists()) return *MaxAdsClient::Instance();
+  return none;
 }
 
 void AdsClients::Use(IAdsClient* client) { gClient = client; }

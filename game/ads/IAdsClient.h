@@ -24,7 +24,8 @@ class IAdsClient {
   virtual void ToggleBanner(bool isActive) = 0;
 };
 
-// The client the game talks to. Until a real one is installed, NoAdsClient answers.
+// The client the game talks to: one put in with Use (tests), else the live MaxAdsClient, else
+// NoAdsClient.
 class AdsClients {
  public:
   static IAdsClient& Current();

@@ -4,8 +4,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/log/Log.h"
+#include "game/ads/AdmobAppOpenService.h"
 #include "game/ads/AppConfig.h"
-#include "game/ads/IAdsClient.h"
+#include "game/ads/MaxAdsClient.h"
 #include "game/analytics/FirebaseService.h"
 #include "game/analytics/UserLogServer.h"
 #include "game/app/AppsFlyerObjectScript.h"
@@ -27,6 +28,7 @@ void ApplicationStart::RegisterServices() {
   // In this order: the analytics start-up, the app-open ads service when
   // WantsAppOpenService(AppConfig::AdmobOpenAppIds()), then the attribution SDK.
   RegisterMonoService<FirebaseService>();
+  if (WantsAppOpenService(AppConfig::AdmobOpenAppIds())) RegisterMonoService<AdsClient::Admob::AdmobAppOpenService>();
   RegisterAppFlyer();
 }
 
@@ -43,9 +45,8 @@ void ApplicationStart::OnLowMemory() {
 
 void ApplicationStart::OnSceneLoaded(const std::string& sceneName) {
   Vantor::Scripts::Common::UserLogServer::UserLogServer::LogServer().LogScene(sceneName);
-  // The ads client through its single instance: the client that answers Failed until the
-  // mediation client (MaxAdsClient::Instance()->Init()) takes its place.
-  Vantor::Scripts::Business::Context::AdsClient::AdsClients::Current();
+  // Obtaining the instance makes the ads client on the first load; it starts its SDK itself.
+  Vantor::Scripts::Business::Context::AdsClient::MaxAdsClient::Instance()->Init();
 }
 
 engine::World& ApplicationStart::LiveWorld() {

@@ -23,6 +23,7 @@ std::string QualifiedTypeName() {
   std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
                                                    std::free);
   const std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
+  // Built anew rather than replaced in place: g++ 12 warns (-Wrestrict) on the in-place form.
   std::string dotted;
   for (size_t i = 0; i < name.size(); ++i) {
     if (name.compare(i, 2, "::") == 0) {

@@ -10,6 +10,7 @@
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
 #include "game/ui/UIController.h"
+#include "game/ui/VideoToast.h"
 
 using engine::Prefs;
 using Vantor::Scripts::Business::Context::AdsClient::AdsClients;
@@ -65,7 +66,10 @@ void GameController::SkipLevelIngame() {
 
 void GameController::OnSkipReward(ShowResult result) {
   switch (result) {
-    case ShowResult::Failed: engine::Log::Info("Ads failed"); break;
+    case ShowResult::Failed:
+      engine::Log::Info("Ads failed");
+      VideoToast::ShowNoVideo();
+      break;
     case ShowResult::Skipped: engine::Log::Info("Ads skipped"); break;
     case ShowResult::Finished:
       LevelLoader::_->SetNextLevel();

@@ -8,6 +8,7 @@
 #include "game/app/SoundController.h"
 #include "game/shop/Shop.h"
 #include "game/shop/ShopToiletItem.h"
+#include "game/ui/VideoToast.h"
 
 using engine::Prefs;
 using Vantor::Scripts::Business::Context::AdsClient::AdsClients;
@@ -64,6 +65,7 @@ void RewardUnlockPanel::OnSkinVideo(ShowResult result) {
   }
   if (result != ShowResult::Finished) {
     engine::Log::Info("Ads failed");
+    VideoToast::ShowNoVideo();
     return;
   }
   StartCloseButtonDelay();

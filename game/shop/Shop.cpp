@@ -17,6 +17,7 @@
 #include "game/shop/ShopToiletItem.h"
 #include "game/ui/UI_InGame.h"
 #include "game/ui/UI_stack.h"
+#include "game/ui/VideoToast.h"
 
 using engine::Prefs;
 using Vantor::Scripts::Business::Context::AdsClient::AdsClients;
@@ -280,6 +281,7 @@ void Shop::OnCoinVideo(ShowResult result) {
   }
   if (result != ShowResult::Finished) {
     engine::Log::Info("Ads failed");
+    VideoToast::ShowNoVideo();
     return;
   }
   CoinFly();

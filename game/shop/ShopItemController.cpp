@@ -9,6 +9,7 @@
 #include "game/core/GameController.h"
 #include "game/core/MsgBus.h"
 #include "game/shop/Shop.h"
+#include "game/ui/VideoToast.h"
 
 using engine::Prefs;
 using Vantor::Scripts::Business::Context::AdsClient::AdsClients;
@@ -137,7 +138,10 @@ void ShopItemController::OnUnlockResult(ShowResult result) {
       SelectItem(true);  // now offered for sale
       break;
     case ShowResult::Skipped: engine::Log::Info("Ads skipped"); break;
-    case ShowResult::Failed: engine::Log::Info("Ads failed"); break;
+    case ShowResult::Failed:
+      engine::Log::Info("Ads failed");
+      VideoToast::ShowNoVideo();
+      break;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "game/ui/UIController.h"
 #include "game/ui/UI_InGame.h"
 #include "game/ui/UI_stack.h"
+#include "game/ui/VideoToast.h"
 
 void RegisterGameUIComponents(engine::ComponentRegistry& registry) {
   UIController::Register(registry);
@@ -23,4 +24,5 @@ void RegisterGameUIComponents(engine::ComponentRegistry& registry) {
   CanvasScalerUI::Register(registry);
   KeyCountUI::Register(registry);
   CaptureLevelThumb::Register(registry);
+  VideoToast::Register(registry);
 }

@@ -16,6 +16,7 @@
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
 #include "game/ui/UI_stack.h"
+#include "game/ui/VideoToast.h"
 
 engine::Ref<UI_InGame> UI_InGame::_;
 
@@ -195,6 +196,7 @@ void UI_InGame::OnX3Result(ShowResult result) {
   }
   if (result != ShowResult::Finished) {
     engine::Log::Info("Ads failed");
+    VideoToast::ShowNoVideo();
     return;
   }
   // Twice more: with the reward the win screen paid, three times in all.

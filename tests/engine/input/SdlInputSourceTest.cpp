@@ -177,6 +177,29 @@ TEST_F(SdlInputSourceTest, LosingFocusLetsGoOfEverything) {
   EXPECT_FALSE(input.GetKey(Key::LeftArrow));
 }
 
+TEST_F(SdlInputSourceTest, FocusAndMinimiseBecomeThePauseNotificationOnlyOnAChange) {
+  std::vector<bool> heard;
+  const int id = Application::AddPauseListener([&](bool isPause) { heard.push_back(isPause); });
+  auto window = [](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  };
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  window(SDL_WINDOWEVENT_MINIMIZED);  // the same going away: told once
+  world.Frame();
+  world.Frame();
+  window(SDL_WINDOWEVENT_RESTORED);
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  world.Frame();
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);  // away and back inside one frame: nothing to tell
+  world.Frame();
+  Application::RemovePauseListener(id);
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
 TEST_F(SdlInputSourceTest, ClosingTheWindowAsksToQuit) {
   SDL_Event e{};
   e.type = SDL_QUIT;

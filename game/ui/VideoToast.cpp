@@ -1,0 +1,57 @@
+#include "game/ui/VideoToast.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+engine::Ref<VideoToast> VideoToast::_;
+
+void VideoToast::Awake() {
+  if (!_.alive()) _ = this;
+  if (engine::GameObject* p = panel.get()) p->SetActive(false);
+}
+
+void VideoToast::OnDestroy() {
+  if (_.get() == this) _.reset();
+}
+
+void VideoToast::ShowNoVideo() {
+  if (VideoToast* toast = _.get()) toast->Show();
+}
+
+void VideoToast::Show() {
+  engine::GameObject* p = panel.get();
+  if (!p) return;
+  _run.Stop();
+  p->SetActive(true);
+  _run = StartCoroutine(Run());
+}
+
+void VideoToast::SetAlpha(float alpha) {
+  if (engine::CanvasGroup* g = group.get()) g->alpha = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+engine::Routine VideoToast::Run() {
+  const float from = group ? group->alpha : 0.0f;  // a note shown again fades on from where it is
+  for (float t = from * fadeSeconds; t < fadeSeconds; t += world().clock().unscaledDeltaTime()) {
+    SetAlpha(t / fadeSeconds);
+    co_await engine::NextFrame{};
+  }
+  SetAlpha(1);
+  co_await engine::WaitForSecondsRealtime{showSeconds};
+  for (float t = 0; t < fadeSeconds; t += world().clock().unscaledDeltaTime()) {
+    SetAlpha(1 - t / fadeSeconds);
+    co_await engine::NextFrame{};
+  }
+  SetAlpha(0);
+  if (engine::GameObject* p = panel.get()) p->SetActive(false);
+}
+
+void VideoToast::Register(engine::ComponentRegistry& registry) {
+  registry.Add<VideoToast>("VideoToast")
+      .Field("panel", &VideoToast::panel)
+      .Field("group", &VideoToast::group)
+      .Field("fadeSeconds", &VideoToast::fadeSeconds)
+      .Field("showSeconds", &VideoToast::showSeconds);
+}

@@ -1,0 +1,33 @@
+"""The note a button shows when it asked for a rewarded video and none could play: its own canvas
+above the game's (below the ads, which draw their own overlay), a dark pill low on the screen that
+fades in and out and never takes a tap. make_gameplay.py adds it with add_video_toast(objects)."""
+
+TOAST_ORDER = 300  # above the game canvas (100) and its flying coins (250)
+NO_VIDEO = "No video right now \u2014 try again soon"
+
+
+def video_toast(ui_sheet, icon_sheet):
+    panel = {"name": "VideoToastPanel", "id": "videoToastPanel", "layer": "UI", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.15], "anchorMax": [0.5, 0.15], "sizeDelta": [1000, 140]},
+        {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
+        {"type": "Image", "sprite": ui_sheet + "coin_counter_bg", "color": "#141c30f0"}],
+        "children": [
+            {"name": "VideoToastIcon", "layer": "UI", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
+                 "anchoredPosition": [80, 0], "sizeDelta": [84, 84]},
+                {"type": "Image", "sprite": icon_sheet + "video", "preserveAspect": True}]},
+            {"name": "VideoToastText", "layer": "UI", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-180, -30],
+                 "anchoredPosition": [65, 0]},
+                {"type": "Text", "text": NO_VIDEO, "fontSize": 42, "color": "#ffffff", "bestFit": True}]}]}
+    return {"name": "VideoToastCanvas", "layer": "UI", "components": [
+        {"type": "RectTransform", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0,
+         "sortingOrder": TOAST_ORDER},
+        {"type": "CanvasScalerUI"},
+        {"type": "VideoToast", "panel": "#videoToastPanel", "group": "#videoToastPanel"}],
+        "children": [panel]}
+
+
+def add_video_toast(objects, ui_sheet="sprites/ui.json#", icon_sheet="sprites/icons.json#"):
+    objects.append(video_toast(ui_sheet, icon_sheet))
+    return objects
