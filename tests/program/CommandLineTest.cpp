@@ -62,6 +62,10 @@ TEST_F(CommandLine, AHeadlessLaunchStoresTheStartUpGrantAndASecondOneDoublesIt) 
   NEEDS_NETWORK();
   Outcome first = Lasso("--headless" + kThroughLoading + DataDir());
   ASSERT_EQ(first.status, 0) << first.out;
+  // The analytics start-up found the network and let the first attempt's level start through.
+  std::ifstream analytics(dir / "analytics.jsonl");
+  std::string lines((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+  EXPECT_NE(lines.find(R"("kind":"event","name":"level_start","params":{"level":0})"), std::string::npos) << lines;
   Outcome list = Lasso("prefs list" + DataDir());
   ASSERT_EQ(list.status, 0) << list.out;
   EXPECT_NE(list.out.find("Level\tint\t0\n"), std::string::npos) << list.out;
