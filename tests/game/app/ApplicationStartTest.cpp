@@ -78,6 +78,10 @@ TEST_F(ApplicationStartTest, EverySceneLoadIsLoggedByNameAndTheServicesStayOne) 
   EXPECT_EQ(log.Count("<color=#00FFA3>Mock log: Scene Home</color>"), 2);
   EXPECT_EQ(log.Count("<color=#00FFA3>Mock log: Scene GamePlay</color>"), 1);
   EXPECT_EQ(Roots("AppsFlyerObjectScript"), 1);
+  EXPECT_EQ(Roots("FirebaseService"), 1);
+  EXPECT_EQ(Roots("AdsClient.Admob.AdmobAppOpenService"), 1);  // the deployment lists 3 app-open ids
+  // Each load obtained the ads client; the first made it, the others found it.
+  EXPECT_EQ(Roots("Vantor.Scripts.Business.Context.AdsClient.MaxAdsClient"), 1);
   EXPECT_EQ(Roots("GameThing"), 1);
 }
 
