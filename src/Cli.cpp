@@ -38,6 +38,7 @@
 #include "src/GameSession.h"
 #include "src/Journey.h"
 #include "src/LevelValidator.h"
+#include "src/StatsOption.h"
 
 namespace lasso {
 namespace {
@@ -72,6 +73,7 @@ options:
   --data-dir DIR   where progress is stored (default: the player's data folder)
   --log            show the game's diagnostic log on stderr
   --seed N         seed of the random source (default 0)
+  --stats          at the end, print frames, frame rate, frame work and start-up phases (stderr)
   --help           this text
   --version        the program's version
 )";
@@ -399,6 +401,7 @@ int ValidateLevels(const Options& o) {
 }  // namespace
 
 int RunCli(int argc, char** argv) {
+  StatsOption stats(argc, argv);  // first: the start-up phases count from here
   try {
     Options o = Parse(argc, argv);
     if (o.help) {

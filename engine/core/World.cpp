@@ -6,6 +6,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/services/MainThreadDispatcher.h"
+#include "engine/time/RunStats.h"
 
 namespace engine {
 namespace {
@@ -223,6 +224,7 @@ void World::LoadScene(const std::string& name) {
   RunDestroyQueue();
   _sceneName = name;
   Instantiate(*scene);
+  RunStats::Mark("scene " + name);
 }
 
 void World::AddSystem(WorldSystem* system) { _systems.push_back(system); }
@@ -230,6 +232,7 @@ void World::RemoveSystem(WorldSystem* system) { std::erase(_systems, system); }
 
 void World::Frame() {
   assert(!_inFrame && "World::Frame is not re-entrant");
+  FrameTimer timer;  // --stats
   _inFrame = true;
   _clock.Advance(_clockSource->NextDelta());
 
