@@ -3,6 +3,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/Png.h"
+#include "engine/time/RunStats.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
@@ -94,11 +96,13 @@ class RenderSystem::CanvasContext : public UIDrawContext {
 RenderSystem::RenderSystem(World& world) : _world(world), _backend(std::make_unique<NullBackend>()) {}
 
 RenderSystem::~RenderSystem() {
+  _pictures.reset();
   _text.reset();
   _textures.clear();
 }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  _pictures.reset();
   _text.reset();
   _textures.clear();
   _backend = backend ? std::move(backend) : std::make_unique<NullBackend>();
@@ -154,7 +158,8 @@ void RenderSystem::SubmitMesh(const Mesh& mesh, const Material* material, Vec2 o
   SDL_Texture* texture = material && material->textured() ? TextureFor(*material) : nullptr;
   // Texture coordinates land on texel centres, so a repeat never samples its neighbour's edge.
   const float insetU = 0.5f / Material::kTextureWidth, insetV = 0.5f / Material::kTextureHeight;
-  const float height = _backend->size().y;
+  const Vec2 screen = _backend->size();
+  const float width = screen.x, height = screen.y;
   const bool tinted = !(tint == Color::White());
   _vertices.resize(mesh.vertices.size());
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -165,10 +170,53 @@ void RenderSystem::SubmitMesh(const Mesh& mesh, const Material* material, Vec2 o
     _vertices[i].tex_coord = {insetU + std::clamp(v.uv.x, 0.0f, 1.0f) * (1 - 2 * insetU),
                               insetV + std::clamp(v.uv.y, 0.0f, 1.0f) * (1 - 2 * insetV)};
   }
-  SDL_RenderGeometry(renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
-                     mesh.indices.data(), static_cast<int>(mesh.indices.size()));
   ++_stats.drawCalls;
   _stats.triangles += mesh.triangleCount();
+  if (!texture) {
+    if (FillAsRect(mesh)) return;
+    if (_pictures && _pictures->Draw(_vertices.data(), static_cast<int>(_vertices.size()), mesh.indices.data(),
+                                     static_cast<int>(mesh.indices.size()), static_cast<int>(std::lround(width)),
+                                     static_cast<int>(std::lround(height)))) {
+      ++_stats.pictures;
+      return;
+    }
+  }
+  SDL_RenderGeometry(renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
+                     mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+}
+
+bool RenderSystem::FillAsRect(const Mesh& mesh) {
+  // Two triangles over four corners of one colour, edges along the axes: a dim, a bar, a plain
+  // image. SDL fills those far faster than it rasterises them; the whole pixels covered are the
+  // ones whose centres lie inside, as for the triangles.
+  if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
+  const SDL_Vertex* v = _vertices.data();
+  for (int i = 1; i < 4; ++i)
+    if (std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) != 0) return false;
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+  }
+  for (int i = 0; i < 4; ++i)
+    if ((v[i].position.x != x0 && v[i].position.x != x1) || (v[i].position.y != y0 && v[i].position.y != y1))
+      return false;
+  // The two triangles must cover the rectangle: they share a diagonal, so together they use all four corners.
+  bool used[4] = {};
+  for (int i : mesh.indices) {
+    if (i < 0 || i > 3) return false;
+    used[i] = true;
+  }
+  if (!(used[0] && used[1] && used[2] && used[3])) return false;
+  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return false;
+  auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+  SDL_Rect rect{first(x0), first(y0), first(x1) - first(x0), first(y1) - first(y0)};
+  if (rect.w <= 0 || rect.h <= 0) return true;
+  SDL_Renderer* renderer = _backend->renderer();
+  SDL_SetRenderDrawColor(renderer, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a);
+  SDL_RenderFillRect(renderer, &rect);
+  ++_stats.rects;
+  return true;
 }
 
 void RenderSystem::DrawFrame() {
@@ -177,6 +225,9 @@ void RenderSystem::DrawFrame() {
   if (!r) return;
   if (_text) _text->BeginFrame();  // lets the label cache drop pictures no frame shows any more
   Vec2 screen = _backend->size();
+  if (!_pictures && stillPictures)
+    _pictures = std::make_unique<MeshPictureCache>(r, static_cast<size_t>(screen.x * screen.y * 4 * kPictureScreens));
+  if (_pictures) _pictures->BeginFrame();
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_Color bar = ToSdl(barColor);
@@ -232,6 +283,7 @@ void RenderSystem::DrawFrame() {
     }
   }
   SDL_RenderSetClipRect(r, nullptr);
+  if (_pictures) _stats.picturesMade = _pictures->picturesMade();
 }
 
 void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
@@ -293,6 +345,8 @@ void RenderSystem::Render() {
   if (!_backend->renderer()) return;
   DrawFrame();
   _backend->Present();
+  if (!_presented) RunStats::Mark("first frame");
+  _presented = true;
 }
 
 void RenderSystem::Screenshot(const std::filesystem::path& file) {
@@ -306,9 +360,11 @@ void RenderSystem::Screenshot(const std::filesystem::path& file, Vec2 size) {
   if (_backend->renderer() && size == _backend->size()) return Screenshot(file);
   // Textures and label pictures belong to a renderer: drop them on the way in and on the way out.
   std::unique_ptr<RenderBackend> kept = std::move(_backend);
+  _pictures.reset();
   _text.reset();
   _textures.clear();
   auto restore = [&] {
+    _pictures.reset();
     _text.reset();
     _textures.clear();
     _backend = std::move(kept);
