@@ -51,20 +51,20 @@ void MeshPictureCache::BeginFrame() {
   }
 }
 
-bool MeshPictureCache::Draw(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-                            int screenW, int screenH) {
-  if (indexCount / 3 < kMinTriangles || vertexCount == 0) return false;
+SDL_Texture* MeshPictureCache::Find(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                                    int screenW, int screenH, SDL_Rect& out, uint64_t& id) {
+  if (indexCount / 3 < kMinTriangles || vertexCount == 0) return nullptr;
   float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
   for (int i = 1; i < vertexCount; ++i) {
     x0 = std::min(x0, vertices[i].position.x), x1 = std::max(x1, vertices[i].position.x);
     y0 = std::min(y0, vertices[i].position.y), y1 = std::max(y1, vertices[i].position.y);
   }
-  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return false;
+  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return nullptr;
   // Whole pixels around it, cut to the screen: nothing outside ever shows.
   int left = std::max(0, static_cast<int>(std::floor(x0))), top = std::max(0, static_cast<int>(std::floor(y0)));
   int right = std::min(screenW, static_cast<int>(std::ceil(x1)) + 1);
   int bottom = std::min(screenH, static_cast<int>(std::ceil(y1)) + 1);
-  if (right <= left || bottom <= top) return true;  // wholly off screen: nothing to draw
+  if (right <= left || bottom <= top) return nullptr;
   SDL_Rect place{left, top, right - left, bottom - top};
 
   Hasher hash;
@@ -83,22 +83,22 @@ bool MeshPictureCache::Draw(const SDL_Vertex* vertices, int vertexCount, const i
   Entry& e = it->second;
   const int seen = e.lastFrame;
   e.lastFrame = _frame;
-  if (fresh) return false;
+  if (fresh) return nullptr;
   if (!e.texture) {
-    if (seen == _frame) return false;  // a twin earlier in this same frame; the next frame makes the picture
+    if (seen == _frame) return nullptr;  // a twin earlier in this same frame; the next frame makes the picture
     size_t size = static_cast<size_t>(place.w) * place.h * 4;
-    if (_bytes + size > _maxBytes) return false;
+    if (_bytes + size > _maxBytes) return nullptr;
     e.texture = Rasterise(vertices, vertexCount, indices, indexCount, place);
-    if (!e.texture) return false;
+    if (!e.texture) return nullptr;
     e.place = place;
     ++_made;
     _bytes += size;
     ++_pictures;
   }
-  SDL_Rect dst{place.x, place.y, e.place.w, e.place.h};
-  SDL_RenderCopy(_renderer, e.texture, nullptr, &dst);
+  out = {place.x, place.y, e.place.w, e.place.h};  // twins elsewhere share the picture
+  id = hash.h;
   ++_drawn;
-  return true;
+  return e.texture;
 }
 
 SDL_Texture* MeshPictureCache::Rasterise(const SDL_Vertex* vertices, int vertexCount, const int* indices,

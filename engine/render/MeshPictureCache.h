@@ -30,11 +30,11 @@ class MeshPictureCache {
 
   // Call at the start of every frame.
   void BeginFrame();
-  // Draws the untextured mesh (SDL vertices on a `screenW` × `screenH` output) from its picture
-  // and returns true, or returns false when the caller must draw the triangles itself (first
-  // sight, too small, too large for the cap).
-  bool Draw(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int screenW,
-            int screenH);
+  // The picture of the untextured mesh (SDL vertices on a `screenW` × `screenH` output), to be
+  // copied unscaled at `place`, with `id` naming what it shows; null when the caller must draw
+  // the triangles itself (first sight, too small, too large for the cap, wholly off screen).
+  SDL_Texture* Find(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, int screenW,
+                    int screenH, SDL_Rect& place, uint64_t& id);
 
   size_t bytes() const { return _bytes; }
   int pictures() const { return _pictures; }

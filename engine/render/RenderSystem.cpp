@@ -96,12 +96,14 @@ class RenderSystem::CanvasContext : public UIDrawContext {
 RenderSystem::RenderSystem(World& world) : _world(world), _backend(std::make_unique<NullBackend>()) {}
 
 RenderSystem::~RenderSystem() {
+  _frame.reset();
   _pictures.reset();
   _text.reset();
   _textures.clear();
 }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  _frame.reset();
   _pictures.reset();
   _text.reset();
   _textures.clear();
@@ -111,7 +113,18 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
 TextDrawer* RenderSystem::textDrawer() {
   SDL_Renderer* r = _backend->renderer();
   if (!r) return nullptr;
-  if (!_text) _text = std::make_unique<TextDrawer>(r, fontPath);
+  if (!_text) {
+    _text = std::make_unique<TextDrawer>(r, fontPath);
+    _text->SetCopySink([this, r](SDL_Texture* texture, uint64_t id, const SDL_FRect& dst, SDL_Color mod) {
+      if (_recording) {
+        _frame->Copy(texture, id, dst, mod);
+        return;
+      }
+      SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+      SDL_SetTextureAlphaMod(texture, mod.a);
+      SDL_RenderCopyF(r, texture, nullptr, &dst);
+    });
+  }
   return _text.get();
 }
 
@@ -153,8 +166,7 @@ SDL_Texture* RenderSystem::TextureFor(const Material& material) {
 
 void RenderSystem::SubmitMesh(const Mesh& mesh, const Material* material, Vec2 offset, float scale,
                               Color tint) {
-  SDL_Renderer* renderer = _backend->renderer();
-  if (mesh.indices.empty() || !renderer) return;
+  if (mesh.indices.empty() || !_recording) return;
   SDL_Texture* texture = material && material->textured() ? TextureFor(*material) : nullptr;
   // Texture coordinates land on texel centres, so a repeat never samples its neighbour's edge.
   const float insetU = 0.5f / Material::kTextureWidth, insetV = 0.5f / Material::kTextureHeight;
@@ -174,15 +186,22 @@ void RenderSystem::SubmitMesh(const Mesh& mesh, const Material* material, Vec2 o
   _stats.triangles += mesh.triangleCount();
   if (!texture) {
     if (FillAsRect(mesh)) return;
-    if (_pictures && _pictures->Draw(_vertices.data(), static_cast<int>(_vertices.size()), mesh.indices.data(),
-                                     static_cast<int>(mesh.indices.size()), static_cast<int>(std::lround(width)),
-                                     static_cast<int>(std::lround(height)))) {
-      ++_stats.pictures;
-      return;
-    }
+    SDL_Rect place{};
+    uint64_t id = 0;
+    if (_pictures)
+      if (SDL_Texture* picture = _pictures->Find(_vertices.data(), static_cast<int>(_vertices.size()),
+                                                 mesh.indices.data(), static_cast<int>(mesh.indices.size()),
+                                                 static_cast<int>(std::lround(width)),
+                                                 static_cast<int>(std::lround(height)), place, id)) {
+        SDL_FRect dst{static_cast<float>(place.x), static_cast<float>(place.y), static_cast<float>(place.w),
+                      static_cast<float>(place.h)};
+        _frame->Copy(picture, id, dst, {255, 255, 255, 255});
+        ++_stats.pictures;
+        return;
+      }
   }
-  SDL_RenderGeometry(renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
-                     mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+  _frame->Geometry(texture, reinterpret_cast<uintptr_t>(texture), _vertices.data(),
+                   static_cast<int>(_vertices.size()), mesh.indices.data(), static_cast<int>(mesh.indices.size()));
 }
 
 bool RenderSystem::FillAsRect(const Mesh& mesh) {
@@ -212,27 +231,31 @@ bool RenderSystem::FillAsRect(const Mesh& mesh) {
   auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
   SDL_Rect rect{first(x0), first(y0), first(x1) - first(x0), first(y1) - first(y0)};
   if (rect.w <= 0 || rect.h <= 0) return true;
-  SDL_Renderer* renderer = _backend->renderer();
-  SDL_SetRenderDrawColor(renderer, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a);
-  SDL_RenderFillRect(renderer, &rect);
+  _frame->Fill(rect, v[0].color, SDL_BLENDMODE_BLEND);
   ++_stats.rects;
   return true;
 }
 
-void RenderSystem::DrawFrame() {
+void RenderSystem::DrawFrame() { Draw(true); }
+
+bool RenderSystem::Draw(bool alwaysCopy) {
   _stats = {};
   SDL_Renderer* r = _backend->renderer();
-  if (!r) return;
+  if (!r) return false;
   if (_text) _text->BeginFrame();  // lets the label cache drop pictures no frame shows any more
   Vec2 screen = _backend->size();
-  if (!_pictures && stillPictures)
+  const int width = static_cast<int>(std::lround(screen.x)), height = static_cast<int>(std::lround(screen.y));
+  if (!_frame) _frame = std::make_unique<RetainedFrame>(r);
+  SDL_RendererInfo info{};
+  // Copying pictures pays off where triangles are rasterised by SDL itself; an OpenGL renderer
+  // (even Mesa's llvmpipe) fills flat triangles faster than it samples a texture.
+  if (!_pictures && stillPictures && SDL_GetRendererInfo(r, &info) == 0 && info.name &&
+      std::strcmp(info.name, "software") == 0)
     _pictures = std::make_unique<MeshPictureCache>(r, static_cast<size_t>(screen.x * screen.y * 4 * kPictureScreens));
   if (_pictures) _pictures->BeginFrame();
-  SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_Color bar = ToSdl(barColor);
-  SDL_SetRenderDrawColor(r, bar.r, bar.g, bar.b, bar.a);
-  SDL_RenderClear(r);
+  _frame->Begin(width, height);
+  _recording = true;
+  _frame->Fill({0, 0, width, height}, ToSdl(barColor), SDL_BLENDMODE_NONE);
 
   Camera* camera = mainCamera();
   if (camera) {
@@ -242,11 +265,8 @@ void RenderSystem::DrawFrame() {
     int x0 = static_cast<int>(std::floor(vp.x)), y0 = static_cast<int>(std::floor(top));
     int x1 = static_cast<int>(std::ceil(vp.x + vp.width)), y1 = static_cast<int>(std::ceil(top + vp.height));
     _viewportClip = {x0, y0, x1 - x0, y1 - y0};
-    SDL_Color bg = ToSdl(camera->backgroundColor);
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderFillRect(r, &_viewportClip);
+    _frame->Fill(_viewportClip, ToSdl(camera->backgroundColor), SDL_BLENDMODE_NONE);
   }
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
   // The draw items: world renderers (kind 0) and canvases (kind 1), by order, world first on ties.
   struct Item {
@@ -274,7 +294,7 @@ void RenderSystem::DrawFrame() {
   if (camera) worldContext.emplace(*this, *camera, screen);
   for (const Item& item : items) {
     if (item.renderer) {
-      SDL_RenderSetClipRect(r, &_viewportClip);
+      _frame->SetClip(&_viewportClip);
       ++_stats.renderers;
       CallGuarded(_world, "Draw", item.renderer, [&] { item.renderer->Draw(*worldContext); });
     } else {
@@ -282,8 +302,11 @@ void RenderSystem::DrawFrame() {
       DrawCanvas(*item.canvas, screen);
     }
   }
-  SDL_RenderSetClipRect(r, nullptr);
+  _recording = false;
   if (_pictures) _stats.picturesMade = _pictures->picturesMade();
+  const bool changed = _frame->End(alwaysCopy);
+  _stats.damagedPixels = _frame->damagedPixels();
+  return changed;
 }
 
 void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
@@ -299,11 +322,10 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
 
   // The clip: the whole window for an overlay canvas, the camera's view for a world-space one,
   // narrowed by every mask on the way down and widened again on the way back up.
-  SDL_Renderer* renderer = _backend->renderer();
   SDL_Rect clip = canvas.renderMode == RenderMode::WorldSpace
                       ? _viewportClip
                       : SDL_Rect{0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)};
-  SDL_RenderSetClipRect(renderer, &clip);
+  _frame->SetClip(&clip);
 
   CanvasContext context(*this);
   auto walk = [&](auto& self, GameObject& o, float alpha, const SDL_Rect& outer) -> void {
@@ -315,7 +337,7 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
     if (mask) {
       SDL_Rect own = ToSdlRect(mask->screenRect(screen), screen.y);
       if (!SDL_IntersectRect(&outer, &own, &inner)) return;  // nothing below shows
-      SDL_RenderSetClipRect(renderer, &inner);
+      _frame->SetClip(&inner);
     }
     auto* rect = o.GetComponent<RectTransform>();
     if (rect && rect->enabled()) {
@@ -335,7 +357,7 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
       }
     }
     for (auto& child : o.children()) self(self, *child, alpha, inner);
-    if (mask) SDL_RenderSetClipRect(renderer, &outer);
+    if (mask) _frame->SetClip(&outer);
   };
   float above = root.parent() ? CanvasGroup::AlphaOf(*root.parent()) : 1;
   walk(walk, root, above, clip);
@@ -343,7 +365,12 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
 
 void RenderSystem::Render() {
   if (!_backend->renderer()) return;
-  DrawFrame();
+  // An unchanged frame is not shown again, except now and then (a window uncovered needs it).
+  if (!Draw(_unshownFrames >= kShowAtLeastEvery)) {
+    ++_unshownFrames;
+    return;
+  }
+  _unshownFrames = 0;
   _backend->Present();
   if (!_presented) RunStats::Mark("first frame");
   _presented = true;
@@ -360,10 +387,12 @@ void RenderSystem::Screenshot(const std::filesystem::path& file, Vec2 size) {
   if (_backend->renderer() && size == _backend->size()) return Screenshot(file);
   // Textures and label pictures belong to a renderer: drop them on the way in and on the way out.
   std::unique_ptr<RenderBackend> kept = std::move(_backend);
+  _frame.reset();
   _pictures.reset();
   _text.reset();
   _textures.clear();
   auto restore = [&] {
+    _frame.reset();
     _pictures.reset();
     _text.reset();
     _textures.clear();

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshPictureCache.h"
+#include "engine/render/RetainedFrame.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextDrawer.h"
@@ -72,6 +73,7 @@ class RenderSystem : public WorldSystem {
     int rects = 0;      // meshes filled as rectangles
     int pictures = 0;   // meshes drawn from their still picture
     int picturesMade = 0;  // of them, rasterised this frame
+    int damagedPixels = 0;  // drawn again because something there changed (RetainedFrame)
   };
   const FrameStats& lastFrame() const { return _stats; }
 
@@ -89,6 +91,9 @@ class RenderSystem : public WorldSystem {
   // left) and its colour multiplied by `tint`.
   void SubmitMesh(const Mesh& mesh, const Material* material, Vec2 offset, float scale, Color tint);
   void DrawCanvas(RectTransform& canvas, Vec2 screen);
+  // Records the frame and draws what changed; false when nothing did (then the output is only
+  // brought up to date when `alwaysCopy`).
+  bool Draw(bool alwaysCopy);
   // Fills `mesh` (its SDL vertices in _vertices) as a rectangle when it is one; false otherwise.
   bool FillAsRect(const Mesh& mesh);
 
@@ -101,6 +106,10 @@ class RenderSystem : public WorldSystem {
   std::map<std::string, std::unique_ptr<SDL_Texture, TextureDeleter>> _textures;
   std::unique_ptr<TextDrawer> _text;  // made on first use; bound to the renderer
   std::unique_ptr<MeshPictureCache> _pictures;  // likewise
+  std::unique_ptr<RetainedFrame> _frame;          // likewise
+  bool _recording = false;                        // inside Draw: drawing goes to _frame
+  static constexpr int kShowAtLeastEvery = 30;    // frames
+  int _unshownFrames = 0;
   std::vector<SDL_Vertex> _vertices;  // scratch for SubmitMesh
   SDL_Rect _viewportClip{};           // the camera's viewport this frame, whole pixels, SDL's top-down
   std::vector<Renderer*> _renderers;  // in the order they were enabled
