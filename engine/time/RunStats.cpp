@@ -90,7 +90,7 @@ std::string RunStats::Report() {
   std::snprintf(line, sizeof line, "frames %d in %.2f s: %.1f fps; frame work p50 %.2f ms, p95 %.2f ms, max %.2f ms\n",
                 s.frames, s.seconds, s.fps, s.p50Ms, s.p95Ms, s.maxMs);
   out += line;
-  out += "start-up (ms since the program began):";
+  out += "start-up (ms since the program began):";  // or since its launcher's exec (LASSO_EXEC_NS)
   if (s.phases.empty()) out += " none marked";
   for (const Phase& p : s.phases) {
     std::snprintf(line, sizeof line, " %s %.1f;", p.name.c_str(), p.ms);
