@@ -31,7 +31,7 @@ World::World() : World(WorldOptions{}) {}
 World::World(WorldOptions options)
     : _clockSource(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()),
       _routines(std::make_unique<RoutineScheduler>(_clock)),
-      _assets(options.dataDir),
+      _assets(Assets::For(options.dataDir)),
       _random(options.seed) {
   assert(!gCurrent && "only one World may be live at a time");
   gCurrent = this;
@@ -59,6 +59,7 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
   GameObject* raw = obj.get();
   if (parent) {
     raw->_parent = parent;
+    GameObject::ActivationChanged();
     parent->_children.push_back(std::move(obj));
   } else {
     _roots.push_back(std::move(obj));
@@ -72,6 +73,7 @@ void World::BuildObject(const ObjectDef& def, GameObject* parent, BuildContext& 
   o->tag = def.tag;
   o->layer = def.layer;
   o->_activeSelf = def.active;
+  GameObject::ActivationChanged();
   o->transform.localPosition = def.position;
   o->transform.localRotation = def.rotation;
   o->transform.localScale = def.scale;
@@ -212,7 +214,7 @@ void World::RunDestroyQueue() {
 }
 
 void World::LoadScene(const std::string& name) {
-  auto scene = _assets.LoadTemplate("scenes/" + name + ".json");  // bad data throws before anything changes
+  auto scene = _assets->LoadTemplate("scenes/" + name + ".json");  // bad data throws before anything changes
   if (_inFrame) {
     _pendingScene = name;
     return;
@@ -248,7 +250,7 @@ void World::Frame() {
     ++steps;
     for (size_t i = 0, n = _components.size(); i < n && i < _components.size(); ++i) {
       Component* c = _components[i];
-      if (c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
+      if (!c->_noFixedUpdate && c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
         CallGuarded(*this, "FixedUpdate", c, [c] { c->FixedUpdate(); });
     }
     for (WorldSystem* s : std::vector(_systems)) s->FixedStep(step);
@@ -266,7 +268,7 @@ void World::Frame() {
   }
   for (size_t i = 0; i < count && i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
+    if (!c->_noUpdate && c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
       CallGuarded(*this, "Update", c, [c] { c->Update(); });
   }
   MainThreadDispatcher::Drain();
