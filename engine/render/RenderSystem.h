@@ -32,6 +32,10 @@ class RectTransform;
 // Equal orders: world renderers first (in the order they were enabled), then canvases in scene
 // order. One per World, made on first use with a NullBackend (headless) until SetBackend gives it
 // a window or a picture.
+// The frame is recorded, then drawn only where it differs from the previous one (RetainedFrame);
+// a frame that changed nothing is not presented again. On SDL's software renderer, meshes that stay
+// the same are drawn from pictures of themselves (MeshPictureCache); one-colour rectangles are
+// filled as rectangles everywhere.
 class RenderSystem : public WorldSystem {
  public:
   explicit RenderSystem(World& world);
