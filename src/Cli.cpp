@@ -45,6 +45,7 @@
 #include "src/GameSession.h"
 #include "src/Journey.h"
 #include "src/LevelValidator.h"
+#include "src/StatsOption.h"
 
 namespace lasso {
 namespace {
@@ -86,6 +87,7 @@ options:
   --offline        the device has no network: the connectivity gate shows and game time stands
                    still (the tools and journeys otherwise run with the network up)
   --ads fill=F,latency=S  the local ad networks' fill (0..1) and answer time in seconds
+  --stats          at the end, print frames, frame rate, frame work and start-up phases (stderr)
   --help           this text
   --version        the program's version
 )";
@@ -469,6 +471,7 @@ int ValidateLevels(const Options& o) {
 }  // namespace
 
 int RunCli(int argc, char** argv) {
+  StatsOption stats(argc, argv);  // first: the start-up phases count from here
   try {
     Options o = Parse(argc, argv);
     if (o.help) {

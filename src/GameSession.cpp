@@ -38,8 +38,8 @@ GameSession::GameSession(const SessionOptions& options) {
     case Display::Window:
       render.SetBackend(std::make_unique<engine::WindowBackend>("Lasso", options.width, options.height));
       engine::InputSystem::Of(*_world).SetSource(std::make_unique<engine::SdlInputSource>());
-      // Before the scene loads, so sources that play on awake start on the device.
-      engine::OpenMixerAudio(*_world, _world->assets());
+      // Before the scene loads, so sources that play on awake start on the device once it is open.
+      engine::OpenMixerAudioInBackground(*_world, _world->assets());
       break;
   }
   // Shows of the local ad networks answer as a script says, except in the player's window.

@@ -3,6 +3,8 @@
 // Sources call it on the main thread; a back end reads volume, mute, pitch and group off the source.
 #pragma once
 
+#include <memory>
+
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
@@ -24,6 +26,12 @@ class AudioBackend {
   virtual bool IsPlaying(const AudioSource& source) const = 0;
   // Once a frame: follow changes of the sources' volume, mute and group.
   virtual void Update() {}
+  // A back end standing in while another gets ready: true once the AudioSystem should replace it
+  // by `next` (null: the silent one).
+  virtual bool Handover(std::unique_ptr<AudioBackend>& next) {
+    (void)next;
+    return false;
+  }
 };
 
 }  // namespace engine

@@ -54,6 +54,10 @@ float AudioSystem::GainOf(const AudioSource& source, float volumeScale) {
   return gain;
 }
 
-void AudioSystem::LateUpdate() { backend().Update(); }
+void AudioSystem::LateUpdate() {
+  backend().Update();
+  std::unique_ptr<AudioBackend> next;
+  if (_backend && _backend->Handover(next)) _backend = std::move(next);
+}
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/audio/StartingAudio.h"
 #include "engine/core/Assets.h"
 #include "engine/log/Log.h"
 
@@ -27,25 +28,47 @@ int PitchKey(float pitch) {
 
 MixerAudio::MixerAudio(AudioSystem& system) : _system(system), _voices(kChannels) {}
 
-std::unique_ptr<MixerAudio> MixerAudio::Open(AudioSystem& system) {
+bool MixerAudio::OpenDevice(std::string& warning) {
   if (gOpen) {
-    Log::Warning("audio: the audio device is already in use; playing silently");
-    return nullptr;
+    warning = "audio: the audio device is already in use; playing silently";
+    return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); playing silently");
-    return nullptr;
+    warning = std::string("audio: no audio device (") + SDL_GetError() + "); playing silently";
+    return false;
   }
   // No allowed changes: SDL converts to the device, so chunks are always 16-bit stereo at kSampleRate.
   if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    Log::Warning(std::string("audio: cannot open the audio device (") + Mix_GetError() +
-                 "); playing silently");
+    warning = std::string("audio: cannot open the audio device (") + Mix_GetError() + "); playing silently";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return false;
   }
   Mix_AllocateChannels(kChannels);
   gOpen = true;
+  return true;
+}
+
+std::unique_ptr<MixerAudio> MixerAudio::Open(AudioSystem& system) {
+  std::string warning;
+  if (!OpenDevice(warning)) {
+    Log::Warning(warning);
+    return nullptr;
+  }
   return std::unique_ptr<MixerAudio>(new MixerAudio(system));
+}
+
+MixerAudio::Opened MixerAudio::OpenQuietly(AudioSystem& system, const ClipLibrary& clips) {
+  Opened out;
+  if (!OpenDevice(out.warning)) return out;
+  out.device.reset(new MixerAudio(system));
+  for (const std::string& name : clips.Names())
+    if (const ClipRecipe* recipe = clips.Find(name)) out.pcm[name] = Synthesise(*recipe, 100);
+  return out;
+}
+
+void MixerAudio::Adopt(std::map<std::string, std::vector<int16_t>> pcm) {
+  for (auto& [name, samples] : pcm)
+    if (!_chunks.contains({name, 100})) AddChunk({name, 100}, std::move(samples));
 }
 
 MixerAudio::~MixerAudio() {
@@ -57,24 +80,34 @@ MixerAudio::~MixerAudio() {
   gOpen = false;
 }
 
+std::vector<int16_t> MixerAudio::Synthesise(const ClipRecipe& recipe, int pitchKey) {
+  std::vector<float> mono = ClipSynth::Render(recipe, kSampleRate);
+  if (pitchKey != 100) mono = ClipSynth::Resample(mono, pitchKey / 100.0f);
+  std::vector<int16_t> pcm(mono.size() * 2);
+  for (size_t i = 0; i < mono.size(); ++i)
+    pcm[2 * i] = pcm[2 * i + 1] = static_cast<int16_t>(std::lround(mono[i] * 32767.0f));
+  return pcm;
+}
+
+Mix_Chunk* MixerAudio::AddChunk(std::pair<std::string, int> key, std::vector<int16_t> pcm) {
+  if (pcm.empty()) return nullptr;
+  auto c = std::make_unique<Chunk>();
+  c->pcm = std::move(pcm);
+  c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()),
+                               static_cast<Uint32>(c->pcm.size() * sizeof(int16_t)));
+  if (!c->chunk) return nullptr;
+  Mix_Chunk* chunk = c->chunk;
+  _chunks.emplace(std::move(key), std::move(c));
+  return chunk;
+}
+
 Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip, float pitch) {
   const ClipRecipe* recipe = _system.Recipe(clip);
   if (!recipe) return nullptr;
   auto key = std::make_pair(clip.name, PitchKey(pitch));
   if (auto it = _chunks.find(key); it != _chunks.end()) return it->second->chunk;
-  std::vector<float> mono = ClipSynth::Render(*recipe, kSampleRate);
-  if (key.second != 100) mono = ClipSynth::Resample(mono, key.second / 100.0f);
-  if (mono.empty()) return nullptr;
-  auto c = std::make_unique<Chunk>();
-  c->pcm.resize(mono.size() * 2);
-  for (size_t i = 0; i < mono.size(); ++i)
-    c->pcm[2 * i] = c->pcm[2 * i + 1] = static_cast<int16_t>(std::lround(mono[i] * 32767.0f));
-  c->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->pcm.data()),
-                               static_cast<Uint32>(c->pcm.size() * sizeof(int16_t)));
-  if (!c->chunk) return nullptr;
-  Mix_Chunk* chunk = c->chunk;
-  _chunks.emplace(key, std::move(c));
-  return chunk;
+  const int pitchKey = key.second;
+  return AddChunk(std::move(key), Synthesise(*recipe, pitchKey));
 }
 
 int MixerAudio::Start(AudioSource& source, const AudioClip& clip, float volumeScale, bool own, int loops) {
@@ -162,6 +195,15 @@ bool OpenMixerAudio(World& world, const Assets& assets) {
   device->Preload();
   audio.SetBackend(std::move(device));
   return true;
+}
+
+void OpenMixerAudioInBackground(World& world, const Assets& assets) {
+  AudioSystem& audio = AudioSystem::Of(world);
+  auto clips = ClipLibrary::Parse(assets.ReadJson(ClipLibrary::kDefaultFile), ClipLibrary::kDefaultFile);
+  audio.UseClips(clips);
+  audio.SetBackend(std::make_unique<StartingAudio>(audio, [&audio, clips] {
+    return MixerAudio::OpenQuietly(audio, *clips);
+  }));
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // their sources' volume, mute and mixer group; a destroyed source's sounds stop.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ namespace engine {
 
 class Assets;
 class AudioSystem;
+class ClipLibrary;
+struct ClipRecipe;
 class World;
 
 class MixerAudio : public AudioBackend {
@@ -28,6 +31,18 @@ class MixerAudio : public AudioBackend {
 
   // Opens the audio device; null when there is none (one warning line in the log).
   static std::unique_ptr<MixerAudio> Open(AudioSystem& system);
+
+  // What opening off the main thread hands back.
+  struct Opened {
+    std::unique_ptr<MixerAudio> device;  // null when none could be opened
+    std::string warning;                 // then why, for the log
+    std::map<std::string, std::vector<int16_t>> pcm;  // every recipe at its own pitch, by clip name
+  };
+  // Opens the device and synthesises every recipe of `clips`, touching neither the log nor the
+  // World: it may run on a worker thread while the main thread goes on starting the game.
+  static Opened OpenQuietly(AudioSystem& system, const ClipLibrary& clips);
+  // Takes over clips synthesised by OpenQuietly (main thread).
+  void Adopt(std::map<std::string, std::vector<int16_t>> pcm);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -62,6 +77,9 @@ class MixerAudio : public AudioBackend {
     Mix_Chunk* chunk = nullptr;
   };
   Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
+  static bool OpenDevice(std::string& warning);
+  static std::vector<int16_t> Synthesise(const ClipRecipe& recipe, int pitchKey);
+  Mix_Chunk* AddChunk(std::pair<std::string, int> key, std::vector<int16_t> pcm);
   int Start(AudioSource& source, const AudioClip& clip, float volumeScale, bool own, int loops);
   void Apply(int channel);
 
@@ -74,5 +92,10 @@ class MixerAudio : public AudioBackend {
 // (throws DataError when that file is missing or bad). False, with one log line, and the World left
 // on the silent back end when no audio device can be opened.
 bool OpenMixerAudio(World& world, const Assets& assets);
+// The same without waiting for it: the recipes are read now (DataError as above), the device opens
+// and the clips are synthesised on a worker thread, and sound starts as soon as they are ready
+// (own clips asked for meanwhile start then; one-shots meanwhile are not heard). A missing device
+// is logged then, and the World stays silent.
+void OpenMixerAudioInBackground(World& world, const Assets& assets);
 
 }  // namespace engine

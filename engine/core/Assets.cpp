@@ -1,12 +1,86 @@
 #include "engine/core/Assets.h"
 
+#include <algorithm>
 #include <fstream>
+#include <mutex>
+#include <sstream>
 
 #include "engine/core/Template.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The file lists of the loads under way on this thread, innermost last: a file read counts for all.
+thread_local std::vector<void*> tReading;
+
+std::mutex gLastMutex;
+std::shared_ptr<Assets> gLast;  // the data folder the last World used, with what it loaded
+
+bool Unchanged(const fs::path& path, fs::file_time_type time, uintmax_t size) {
+  std::error_code e1, e2;
+  auto now = fs::last_write_time(path, e1);
+  auto bytes = fs::file_size(path, e2);
+  return !e1 && !e2 && now == time && bytes == size;
+}
+
+}  // namespace
+
+std::shared_ptr<Assets> Assets::For(const fs::path& dataDir) {
+  fs::path canonical = fs::weakly_canonical(fs::absolute(dataDir));
+  std::lock_guard lock(gLastMutex);
+  if (gLast && gLast->_dataDir == canonical) {
+    gLast->DropChanged();
+    return gLast;
+  }
+  gLast = std::make_shared<Assets>(canonical);
+  return gLast;
+}
+
+void Assets::DropChanged() {
+  for (auto it = _files.begin(); it != _files.end();) {
+    bool fresh = std::all_of(it->second.begin(), it->second.end(),
+                             [](const FileStamp& f) { return Unchanged(f.path, f.time, f.size); });
+    if (fresh) {
+      ++it;
+    } else {
+      _cache.erase(it->first);
+      it = _files.erase(it);
+    }
+  }
+}
+
+void Assets::Record(const Files& files) {
+  for (void* list : tReading) {
+    auto& out = *static_cast<Files*>(list);
+    out.insert(out.end(), files.begin(), files.end());
+  }
+}
+
+std::shared_ptr<const void> Assets::LoadCached(const std::string& key, const std::string& relPath,
+                                               const std::function<std::shared_ptr<const void>()>& make) {
+  if (auto it = _cache.find(key); it != _cache.end()) {
+    Record(_files[key]);
+    return it->second;
+  }
+  Loading guard(*this, key, relPath);
+  Files files;
+  tReading.push_back(&files);
+  std::shared_ptr<const void> asset;
+  try {
+    asset = make();
+  } catch (...) {
+    tReading.pop_back();
+    throw;
+  }
+  tReading.pop_back();
+  Record(files);
+  _cache[key] = asset;
+  _files[key] = std::move(files);
+  return asset;
+}
 
 Assets::Assets(fs::path dataDir) : _dataDir(fs::weakly_canonical(fs::absolute(dataDir))) {}
 
@@ -24,10 +98,17 @@ bool Assets::Exists(const std::string& relPath) const { return fs::is_regular_fi
 
 nlohmann::json Assets::ReadJson(const std::string& relPath) const {
   fs::path full = Resolve(relPath);
-  std::ifstream in(full);
+  std::error_code e1, e2;
+  FileStamp stamp{full, fs::last_write_time(full, e1), fs::file_size(full, e2)};
+  std::ifstream in(full, std::ios::binary);
   if (!in) throw DataError(relPath + ": cannot open " + full.string());
+  std::stringstream text;  // parsed from memory: several times faster than from the stream
+  text << in.rdbuf();
+  // An asset made from a file whose stamp cannot be read is made again by the next World.
+  if (e1 || e2) stamp.size = static_cast<uintmax_t>(-1);
+  Record({stamp});
   try {
-    return nlohmann::json::parse(in);
+    return nlohmann::json::parse(text.str());
   } catch (const nlohmann::json::parse_error& e) {
     throw DataError(relPath + ": not valid JSON (" + e.what() + ")");
   }
@@ -41,11 +122,9 @@ Assets::Loading::Loading(Assets& assets, const std::string& key, const std::stri
 
 std::shared_ptr<const Template> Assets::LoadTemplate(const std::string& relPath) {
   std::string key = "template:" + relPath;
-  if (auto it = _cache.find(key); it != _cache.end()) return std::static_pointer_cast<const Template>(it->second);
-  Loading guard(*this, key, relPath);
-  auto t = Template::FromJson(ReadJson(relPath), relPath, this);
-  _cache[key] = t;
-  return t;
+  return std::static_pointer_cast<const Template>(LoadCached(key, relPath, [&]() -> std::shared_ptr<const void> {
+    return Template::FromJson(ReadJson(relPath), relPath, this);
+  }));
 }
 
 int Assets::UnloadUnusedAssets() {

@@ -1,5 +1,8 @@
 // The data folder: resolves data-relative paths (refusing any that leave the folder), reads JSON
-// and caches loaded templates and data assets by path, so each file is checked once.
+// and caches loaded templates and data assets by path, so each file is checked once. The Worlds of
+// one process that use the same data folder share its Assets (a tool plays hundreds of attempts,
+// each in a World of its own): what the last one loaded is reused while every file read to make it
+// is unchanged (same modification time and size).
 #pragma once
 
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,12 +43,14 @@ class Assets {
   template <class T>
   std::shared_ptr<const T> Load(const std::string& relPath) {
     std::string key = typeid(T).name() + std::string(":") + relPath;
-    if (auto it = _cache.find(key); it != _cache.end()) return std::static_pointer_cast<const T>(it->second);
-    Loading guard(*this, key, relPath);
-    std::shared_ptr<const T> asset = T::FromJson(ReadJson(relPath), relPath, *this);
-    _cache[key] = asset;
-    return asset;
+    return std::static_pointer_cast<const T>(LoadCached(key, relPath, [&]() -> std::shared_ptr<const void> {
+      return T::FromJson(ReadJson(relPath), relPath, *this);
+    }));
   }
+
+  // The Assets of `dataDir` for a new World: the last World's when it used the same folder (minus
+  // what was made from files changed since), else a fresh one.
+  static std::shared_ptr<Assets> For(const std::filesystem::path& dataDir);
 
  private:
   // Marks a file as being loaded, so a file that names itself (or a ring of files naming each other)
@@ -59,8 +65,21 @@ class Assets {
     std::string _key;
   };
 
+  struct FileStamp {
+    std::filesystem::path path;
+    std::filesystem::file_time_type time;
+    uintmax_t size = 0;
+  };
+  using Files = std::vector<FileStamp>;
+  // This World's asset under `key`, else the process's if its files are unchanged, else `make`'s.
+  std::shared_ptr<const void> LoadCached(const std::string& key, const std::string& relPath,
+                                         const std::function<std::shared_ptr<const void>()>& make);
+  static void Record(const Files& files);  // into the file lists of the loads under way
+  void DropChanged();                      // forgets what was made from files changed since
+
   std::filesystem::path _dataDir;
   std::map<std::string, std::shared_ptr<const void>> _cache;
+  std::map<std::string, Files> _files;  // what each cached asset was made from
   std::set<std::string> _loading;  // cache keys of the files being loaded now
 };
 

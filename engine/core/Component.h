@@ -38,8 +38,9 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
+  // The base versions do nothing and say so: the frame loop stops calling them on this component.
+  virtual void Update() { _noUpdate = true; }
+  virtual void FixedUpdate() { _noFixedUpdate = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Physics messages (engine/physics/PhysicsWorld.h): after the fixed step that began or ended a
@@ -58,6 +59,7 @@ class Component : public Object {
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;
+  bool _noUpdate = false, _noFixedUpdate = false;  // the type has no per-frame work of that kind
   bool _onEnabled = false;  // OnEnable ran and OnDisable has not, so the two stay paired
 };
 

@@ -31,16 +31,22 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   return c;
 }
 
+uint64_t GameObject::_activationEpoch = 1;
+
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->_parent)
-    if (!o->_activeSelf) return false;
-  return true;
+  // Asked for every component every frame: remembered until any object's activity or parent changes.
+  if (_activeEpoch != _activationEpoch) {
+    _activeCached = _activeSelf && (!_parent || _parent->activeInHierarchy());
+    _activeEpoch = _activationEpoch;
+  }
+  return _activeCached;
 }
 
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   bool parentActive = !_parent || _parent->activeInHierarchy();
   _activeSelf = active;
+  ActivationChanged();
   if (!parentActive) return;
   ++_world._deferDepth;  // a hook that destroys this object (a second single instance waking) must wait
   PropagateActivation(active);
@@ -87,6 +93,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
   _parent = newParent;
+  ActivationChanged();
   (newParent ? newParent->_children : _world._roots).push_back(std::move(self));
   if (newParent) _persistent = false;
   if (worldPositionStays) {
@@ -98,8 +105,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     // Only this subtree's effective state changed.
     bool self = _activeSelf;
     _activeSelf = true;
+    ActivationChanged();
     PropagateActivation(nowActive);
     _activeSelf = self;
+    ActivationChanged();
   }
 }
 

@@ -88,6 +88,11 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> _components;
   bool _activeSelf = true;
   bool _persistent = false;  // survives scene loads (roots only)
+  // activeInHierarchy, remembered while no object's activity or parent has changed since.
+  static void ActivationChanged() { ++_activationEpoch; }
+  static uint64_t _activationEpoch;
+  mutable uint64_t _activeEpoch = 0;
+  mutable bool _activeCached = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/services/MainThreadDispatcher.h"
+#include "engine/time/RunStats.h"
 
 namespace engine {
 namespace {
@@ -30,7 +31,7 @@ World::World() : World(WorldOptions{}) {}
 World::World(WorldOptions options)
     : _clockSource(options.clock ? std::move(options.clock) : std::make_unique<ManualClock>()),
       _routines(std::make_unique<RoutineScheduler>(_clock)),
-      _assets(options.dataDir),
+      _assets(Assets::For(options.dataDir)),
       _random(options.seed) {
   assert(!gCurrent && "only one World may be live at a time");
   gCurrent = this;
@@ -58,6 +59,7 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
   GameObject* raw = obj.get();
   if (parent) {
     raw->_parent = parent;
+    GameObject::ActivationChanged();
     parent->_children.push_back(std::move(obj));
   } else {
     _roots.push_back(std::move(obj));
@@ -71,6 +73,7 @@ void World::BuildObject(const ObjectDef& def, GameObject* parent, BuildContext& 
   o->tag = def.tag;
   o->layer = def.layer;
   o->_activeSelf = def.active;
+  GameObject::ActivationChanged();
   o->transform.localPosition = def.position;
   o->transform.localRotation = def.rotation;
   o->transform.localScale = def.scale;
@@ -211,7 +214,7 @@ void World::RunDestroyQueue() {
 }
 
 void World::LoadScene(const std::string& name) {
-  auto scene = _assets.LoadTemplate("scenes/" + name + ".json");  // bad data throws before anything changes
+  auto scene = _assets->LoadTemplate("scenes/" + name + ".json");  // bad data throws before anything changes
   if (_inFrame) {
     _pendingScene = name;
     return;
@@ -227,6 +230,7 @@ void World::SwitchScene(const std::string& name, const Template& scene) {
   RunDestroyQueue();
   _sceneName = name;
   Instantiate(scene);
+  RunStats::Mark("scene " + name);
   for (size_t i = 0; i < _sceneLoaded.size(); ++i) {
     SceneLoadedListener listener = _sceneLoaded[i];  // a listener may add another
     try {
@@ -244,7 +248,7 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(const std::string& name) {
 }
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(int buildIndex) {
-  nlohmann::json list = _assets.ReadJson("build.json");
+  nlohmann::json list = _assets->ReadJson("build.json");
   auto scenes = list.find("scenes");
   if (scenes == list.end() || !scenes->is_array())
     throw DataError("build.json: needs a list \"scenes\" of scene names");
@@ -260,7 +264,7 @@ void World::AdvanceSceneLoads() {
     SceneLoad& load = *_sceneLoads.front();
     if (!load._scene && !load._done) {
       try {
-        load._scene = _assets.LoadTemplate("scenes/" + load._name + ".json");
+        load._scene = _assets->LoadTemplate("scenes/" + load._name + ".json");
         load._progress = 0.9f;
         return;
       } catch (const std::exception& e) {
@@ -288,6 +292,7 @@ void World::RemoveSystem(WorldSystem* system) { std::erase(_systems, system); }
 
 void World::Frame() {
   assert(!_inFrame && "World::Frame is not re-entrant");
+  FrameTimer timer;  // --stats
   _inFrame = true;
   _clock.Advance(_clockSource->NextDelta());
 
@@ -303,7 +308,7 @@ void World::Frame() {
     ++steps;
     for (size_t i = 0, n = _components.size(); i < n && i < _components.size(); ++i) {
       Component* c = _components[i];
-      if (c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
+      if (!c->_noFixedUpdate && c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
         CallGuarded(*this, "FixedUpdate", c, [c] { c->FixedUpdate(); });
     }
     for (WorldSystem* s : std::vector(_systems)) s->FixedStep(step);
@@ -321,7 +326,7 @@ void World::Frame() {
   }
   for (size_t i = 0; i < count && i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
+    if (!c->_noUpdate && c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
       CallGuarded(*this, "Update", c, [c] { c->Update(); });
   }
   MainThreadDispatcher::Drain();

@@ -126,7 +126,7 @@ class World {
 
   GameClock& clock() { return _clock; }
   RoutineScheduler& routines() { return *_routines; }
-  Assets& assets() { return _assets; }
+  Assets& assets() { return *_assets; }
   Random& random() { return _random; }
   ClockSource& clockSource() { return *_clockSource; }
   void AddSystem(WorldSystem* system);  // not owned
@@ -164,7 +164,7 @@ class World {
   std::unique_ptr<ClockSource> _clockSource;
   GameClock _clock;
   std::unique_ptr<RoutineScheduler> _routines;
-  Assets _assets;
+  std::shared_ptr<Assets> _assets;  // shared with the next World on the same data folder
   Random _random;
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<Component*> _components;  // creation order

@@ -1,4 +1,4 @@
-// An RGBA surface with SDL's software renderer on it.
+// A 32-bit surface with SDL's software renderer on it.
 #include "engine/render/OffscreenBackend.h"
 
 #include <stdexcept>
@@ -10,7 +10,8 @@ namespace engine {
 
 OffscreenBackend::OffscreenBackend(int width, int height) {
   if (width <= 0 || height <= 0) throw std::runtime_error("an off-screen picture needs a positive size");
-  _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB8888: the format SDL's blitters and blended fills have fast paths for.
+  _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!_surface)
     throw std::runtime_error(std::string("cannot make an off-screen picture: ") + SDL_GetError());
   _renderer = SDL_CreateSoftwareRenderer(_surface);

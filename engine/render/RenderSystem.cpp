@@ -3,6 +3,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/Png.h"
+#include "engine/time/RunStats.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
@@ -94,11 +96,15 @@ class RenderSystem::CanvasContext : public UIDrawContext {
 RenderSystem::RenderSystem(World& world) : _world(world), _backend(std::make_unique<NullBackend>()) {}
 
 RenderSystem::~RenderSystem() {
+  _frame.reset();
+  _pictures.reset();
   _text.reset();
   _textures.clear();
 }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  _frame.reset();
+  _pictures.reset();
   _text.reset();
   _textures.clear();
   _backend = backend ? std::move(backend) : std::make_unique<NullBackend>();
@@ -107,7 +113,18 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
 TextDrawer* RenderSystem::textDrawer() {
   SDL_Renderer* r = _backend->renderer();
   if (!r) return nullptr;
-  if (!_text) _text = std::make_unique<TextDrawer>(r, fontPath);
+  if (!_text) {
+    _text = std::make_unique<TextDrawer>(r, fontPath);
+    _text->SetCopySink([this, r](SDL_Texture* texture, uint64_t id, const SDL_FRect& dst, SDL_Color mod) {
+      if (_recording) {
+        _frame->Copy(texture, id, dst, mod);
+        return;
+      }
+      SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+      SDL_SetTextureAlphaMod(texture, mod.a);
+      SDL_RenderCopyF(r, texture, nullptr, &dst);
+    });
+  }
   return _text.get();
 }
 
@@ -149,12 +166,12 @@ SDL_Texture* RenderSystem::TextureFor(const Material& material) {
 
 void RenderSystem::SubmitMesh(const Mesh& mesh, const Material* material, Vec2 offset, float scale,
                               Color tint) {
-  SDL_Renderer* renderer = _backend->renderer();
-  if (mesh.indices.empty() || !renderer) return;
+  if (mesh.indices.empty() || !_recording) return;
   SDL_Texture* texture = material && material->textured() ? TextureFor(*material) : nullptr;
   // Texture coordinates land on texel centres, so a repeat never samples its neighbour's edge.
   const float insetU = 0.5f / Material::kTextureWidth, insetV = 0.5f / Material::kTextureHeight;
-  const float height = _backend->size().y;
+  const Vec2 screen = _backend->size();
+  const float width = screen.x, height = screen.y;
   const bool tinted = !(tint == Color::White());
   _vertices.resize(mesh.vertices.size());
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -165,23 +182,80 @@ void RenderSystem::SubmitMesh(const Mesh& mesh, const Material* material, Vec2 o
     _vertices[i].tex_coord = {insetU + std::clamp(v.uv.x, 0.0f, 1.0f) * (1 - 2 * insetU),
                               insetV + std::clamp(v.uv.y, 0.0f, 1.0f) * (1 - 2 * insetV)};
   }
-  SDL_RenderGeometry(renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
-                     mesh.indices.data(), static_cast<int>(mesh.indices.size()));
   ++_stats.drawCalls;
   _stats.triangles += mesh.triangleCount();
+  if (!texture) {
+    if (FillAsRect(mesh)) return;
+    SDL_Rect place{};
+    uint64_t id = 0;
+    if (_pictures)
+      if (SDL_Texture* picture = _pictures->Find(_vertices.data(), static_cast<int>(_vertices.size()),
+                                                 mesh.indices.data(), static_cast<int>(mesh.indices.size()),
+                                                 static_cast<int>(std::lround(width)),
+                                                 static_cast<int>(std::lround(height)), place, id)) {
+        SDL_FRect dst{static_cast<float>(place.x), static_cast<float>(place.y), static_cast<float>(place.w),
+                      static_cast<float>(place.h)};
+        _frame->Copy(picture, id, dst, {255, 255, 255, 255});
+        ++_stats.pictures;
+        return;
+      }
+  }
+  _frame->Geometry(texture, reinterpret_cast<uintptr_t>(texture), _vertices.data(),
+                   static_cast<int>(_vertices.size()), mesh.indices.data(), static_cast<int>(mesh.indices.size()));
 }
 
-void RenderSystem::DrawFrame() {
+bool RenderSystem::FillAsRect(const Mesh& mesh) {
+  // Two triangles over four corners of one colour, edges along the axes: a dim, a bar, a plain
+  // image. SDL fills those far faster than it rasterises them; the whole pixels covered are the
+  // ones whose centres lie inside, as for the triangles.
+  if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
+  const SDL_Vertex* v = _vertices.data();
+  for (int i = 1; i < 4; ++i)
+    if (std::memcmp(&v[i].color, &v[0].color, sizeof v[0].color) != 0) return false;
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+  }
+  for (int i = 0; i < 4; ++i)
+    if ((v[i].position.x != x0 && v[i].position.x != x1) || (v[i].position.y != y0 && v[i].position.y != y1))
+      return false;
+  // The two triangles must cover the rectangle: they share a diagonal, so together they use all four corners.
+  bool used[4] = {};
+  for (int i : mesh.indices) {
+    if (i < 0 || i > 3) return false;
+    used[i] = true;
+  }
+  if (!(used[0] && used[1] && used[2] && used[3])) return false;
+  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return false;
+  auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+  SDL_Rect rect{first(x0), first(y0), first(x1) - first(x0), first(y1) - first(y0)};
+  if (rect.w <= 0 || rect.h <= 0) return true;
+  _frame->Fill(rect, v[0].color, SDL_BLENDMODE_BLEND);
+  ++_stats.rects;
+  return true;
+}
+
+void RenderSystem::DrawFrame() { Draw(true); }
+
+bool RenderSystem::Draw(bool alwaysCopy) {
   _stats = {};
   SDL_Renderer* r = _backend->renderer();
-  if (!r) return;
+  if (!r) return false;
   if (_text) _text->BeginFrame();  // lets the label cache drop pictures no frame shows any more
   Vec2 screen = _backend->size();
-  SDL_RenderSetClipRect(r, nullptr);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_Color bar = ToSdl(barColor);
-  SDL_SetRenderDrawColor(r, bar.r, bar.g, bar.b, bar.a);
-  SDL_RenderClear(r);
+  const int width = static_cast<int>(std::lround(screen.x)), height = static_cast<int>(std::lround(screen.y));
+  if (!_frame) _frame = std::make_unique<RetainedFrame>(r);
+  SDL_RendererInfo info{};
+  // Copying pictures pays off where triangles are rasterised by SDL itself; an OpenGL renderer
+  // (even Mesa's llvmpipe) fills flat triangles faster than it samples a texture.
+  if (!_pictures && stillPictures && SDL_GetRendererInfo(r, &info) == 0 && info.name &&
+      std::strcmp(info.name, "software") == 0)
+    _pictures = std::make_unique<MeshPictureCache>(r, static_cast<size_t>(screen.x * screen.y * 4 * kPictureScreens));
+  if (_pictures) _pictures->BeginFrame();
+  _frame->Begin(width, height);
+  _recording = true;
+  _frame->Fill({0, 0, width, height}, ToSdl(barColor), SDL_BLENDMODE_NONE);
 
   Camera* camera = mainCamera();
   if (camera) {
@@ -191,11 +265,8 @@ void RenderSystem::DrawFrame() {
     int x0 = static_cast<int>(std::floor(vp.x)), y0 = static_cast<int>(std::floor(top));
     int x1 = static_cast<int>(std::ceil(vp.x + vp.width)), y1 = static_cast<int>(std::ceil(top + vp.height));
     _viewportClip = {x0, y0, x1 - x0, y1 - y0};
-    SDL_Color bg = ToSdl(camera->backgroundColor);
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderFillRect(r, &_viewportClip);
+    _frame->Fill(_viewportClip, ToSdl(camera->backgroundColor), SDL_BLENDMODE_NONE);
   }
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 
   // The draw items: world renderers (kind 0) and canvases (kind 1), by order, world first on ties.
   struct Item {
@@ -223,7 +294,7 @@ void RenderSystem::DrawFrame() {
   if (camera) worldContext.emplace(*this, *camera, screen);
   for (const Item& item : items) {
     if (item.renderer) {
-      SDL_RenderSetClipRect(r, &_viewportClip);
+      _frame->SetClip(&_viewportClip);
       ++_stats.renderers;
       CallGuarded(_world, "Draw", item.renderer, [&] { item.renderer->Draw(*worldContext); });
     } else {
@@ -231,7 +302,11 @@ void RenderSystem::DrawFrame() {
       DrawCanvas(*item.canvas, screen);
     }
   }
-  SDL_RenderSetClipRect(r, nullptr);
+  _recording = false;
+  if (_pictures) _stats.picturesMade = _pictures->picturesMade();
+  const bool changed = _frame->End(alwaysCopy);
+  _stats.damagedPixels = _frame->damagedPixels();
+  return changed;
 }
 
 void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
@@ -247,11 +322,10 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
 
   // The clip: the whole window for an overlay canvas, the camera's view for a world-space one,
   // narrowed by every mask on the way down and widened again on the way back up.
-  SDL_Renderer* renderer = _backend->renderer();
   SDL_Rect clip = canvas.renderMode == RenderMode::WorldSpace
                       ? _viewportClip
                       : SDL_Rect{0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)};
-  SDL_RenderSetClipRect(renderer, &clip);
+  _frame->SetClip(&clip);
 
   CanvasContext context(*this);
   auto walk = [&](auto& self, GameObject& o, float alpha, const SDL_Rect& outer) -> void {
@@ -263,7 +337,7 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
     if (mask) {
       SDL_Rect own = ToSdlRect(mask->screenRect(screen), screen.y);
       if (!SDL_IntersectRect(&outer, &own, &inner)) return;  // nothing below shows
-      SDL_RenderSetClipRect(renderer, &inner);
+      _frame->SetClip(&inner);
     }
     auto* rect = o.GetComponent<RectTransform>();
     if (rect && rect->enabled()) {
@@ -283,7 +357,7 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
       }
     }
     for (auto& child : o.children()) self(self, *child, alpha, inner);
-    if (mask) SDL_RenderSetClipRect(renderer, &outer);
+    if (mask) _frame->SetClip(&outer);
   };
   float above = root.parent() ? CanvasGroup::AlphaOf(*root.parent()) : 1;
   walk(walk, root, above, clip);
@@ -291,8 +365,15 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
 
 void RenderSystem::Render() {
   if (!_backend->renderer()) return;
-  DrawFrame();
+  // An unchanged frame is not shown again, except now and then (a window uncovered needs it).
+  if (!Draw(_unshownFrames >= kShowAtLeastEvery)) {
+    ++_unshownFrames;
+    return;
+  }
+  _unshownFrames = 0;
   _backend->Present();
+  if (!_presented) RunStats::Mark("first frame");
+  _presented = true;
 }
 
 void RenderSystem::Screenshot(const std::filesystem::path& file) {
@@ -306,9 +387,13 @@ void RenderSystem::Screenshot(const std::filesystem::path& file, Vec2 size) {
   if (_backend->renderer() && size == _backend->size()) return Screenshot(file);
   // Textures and label pictures belong to a renderer: drop them on the way in and on the way out.
   std::unique_ptr<RenderBackend> kept = std::move(_backend);
+  _frame.reset();
+  _pictures.reset();
   _text.reset();
   _textures.clear();
   auto restore = [&] {
+    _frame.reset();
+    _pictures.reset();
     _text.reset();
     _textures.clear();
     _backend = std::move(kept);

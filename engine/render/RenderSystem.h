@@ -10,6 +10,8 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshPictureCache.h"
+#include "engine/render/RetainedFrame.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextDrawer.h"
@@ -30,6 +32,10 @@ class RectTransform;
 // Equal orders: world renderers first (in the order they were enabled), then canvases in scene
 // order. One per World, made on first use with a NullBackend (headless) until SetBackend gives it
 // a window or a picture.
+// The frame is recorded, then drawn only where it differs from the previous one (RetainedFrame);
+// a frame that changed nothing is not presented again. On SDL's software renderer, meshes that stay
+// the same are drawn from pictures of themselves (MeshPictureCache); one-colour rectangles are
+// filled as rectangles everywhere.
 class RenderSystem : public WorldSystem {
  public:
   explicit RenderSystem(World& world);
@@ -44,6 +50,10 @@ class RenderSystem : public WorldSystem {
 
   Color barColor = Color::Black();  // outside the camera's viewport
   bool drawUI = true;               // UI canvases
+  // Meshes that stay the same from frame to frame are drawn from pictures (MeshPictureCache), at
+  // most this many screens' worth of them.
+  bool stillPictures = true;
+  static constexpr float kPictureScreens = 2.5f;
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
   // The labels' font renderer on the current backend, made on first use; null when nothing is drawn.
@@ -63,7 +73,11 @@ class RenderSystem : public WorldSystem {
     int canvases = 0;   // UI canvases drawn
     int graphics = 0;   // UI graphics asked to draw (labels among them)
     int drawCalls = 0;
-    int triangles = 0;
+    int triangles = 0;  // handed over, however they were drawn
+    int rects = 0;      // meshes filled as rectangles
+    int pictures = 0;   // meshes drawn from their still picture
+    int picturesMade = 0;  // of them, rasterised this frame
+    int damagedPixels = 0;  // drawn again because something there changed (RetainedFrame)
   };
   const FrameStats& lastFrame() const { return _stats; }
 
@@ -81,6 +95,11 @@ class RenderSystem : public WorldSystem {
   // left) and its colour multiplied by `tint`.
   void SubmitMesh(const Mesh& mesh, const Material* material, Vec2 offset, float scale, Color tint);
   void DrawCanvas(RectTransform& canvas, Vec2 screen);
+  // Records the frame and draws what changed; false when nothing did (then the output is only
+  // brought up to date when `alwaysCopy`).
+  bool Draw(bool alwaysCopy);
+  // Fills `mesh` (its SDL vertices in _vertices) as a rectangle when it is one; false otherwise.
+  bool FillAsRect(const Mesh& mesh);
 
   World& _world;
   std::unique_ptr<RenderBackend> _backend;
@@ -90,11 +109,17 @@ class RenderSystem : public WorldSystem {
   // Pattern textures of the current backend's renderer; released before the backend goes.
   std::map<std::string, std::unique_ptr<SDL_Texture, TextureDeleter>> _textures;
   std::unique_ptr<TextDrawer> _text;  // made on first use; bound to the renderer
+  std::unique_ptr<MeshPictureCache> _pictures;  // likewise
+  std::unique_ptr<RetainedFrame> _frame;          // likewise
+  bool _recording = false;                        // inside Draw: drawing goes to _frame
+  static constexpr int kShowAtLeastEvery = 30;    // frames
+  int _unshownFrames = 0;
   std::vector<SDL_Vertex> _vertices;  // scratch for SubmitMesh
   SDL_Rect _viewportClip{};           // the camera's viewport this frame, whole pixels, SDL's top-down
   std::vector<Renderer*> _renderers;  // in the order they were enabled
   std::vector<Camera*> _cameras;
   FrameStats _stats;
+  bool _presented = false;  // a frame has been shown
 };
 
 }  // namespace engine

@@ -128,7 +128,7 @@ const TextDrawer::Run* TextDrawer::RunFor(std::string_view utf8, int pixelSize, 
       return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    Run run{texture, surface->w, surface->h, _frame, 0};
+    Run run{texture, surface->w, surface->h, _frame, 0, std::hash<std::string>{}(key)};
     SDL_FreeSurface(surface);
     if (!texture) {
       WarnOnce("a label's picture could not be made: " + std::string(SDL_GetError()));
@@ -136,10 +136,17 @@ const TextDrawer::Run* TextDrawer::RunFor(std::string_view utf8, int pixelSize, 
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (_runs.size() >= kMaxRuns) {
-      auto oldest = std::min_element(_runs.begin(), _runs.end(),
-                                     [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
-      SDL_DestroyTexture(oldest->second.texture);
-      _runs.erase(oldest);
+      // While copies are recorded (a sink), runs drawn in this frame stay: the frame's recorded
+      // copies still use their textures. Drawn straight away, a texture is done with at once.
+      auto oldest = _runs.end();
+      for (auto r = _runs.begin(); r != _runs.end(); ++r)
+        if ((!_sink || r->second.lastFrame != _frame) &&
+            (oldest == _runs.end() || r->second.lastUse < oldest->second.lastUse))
+          oldest = r;
+      if (oldest != _runs.end()) {
+        SDL_DestroyTexture(oldest->second.texture);
+        _runs.erase(oldest);
+      }
     }
     it = _runs.emplace(std::move(key), run).first;
   }
@@ -154,11 +161,16 @@ float TextDrawer::ScreenHeight() const {
   return static_cast<float>(h);
 }
 
-void TextDrawer::DrawTexture(SDL_Texture* texture, Rect rect, Color tint) {
+void TextDrawer::DrawTexture(SDL_Texture* texture, Rect rect, Color tint, uint64_t id) {
   if (!_renderer || !texture) return;
-  SDL_SetTextureColorMod(texture, Color::ToByte(tint.r), Color::ToByte(tint.g), Color::ToByte(tint.b));
-  SDL_SetTextureAlphaMod(texture, Color::ToByte(tint.a));
+  SDL_Color mod{Color::ToByte(tint.r), Color::ToByte(tint.g), Color::ToByte(tint.b), Color::ToByte(tint.a)};
   SDL_FRect dst{rect.x, ScreenHeight() - (rect.y + rect.height), rect.width, rect.height};
+  if (_sink) {
+    _sink(texture, id ? id : reinterpret_cast<uintptr_t>(texture), dst, mod);
+    return;
+  }
+  SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(texture, mod.a);
   SDL_RenderCopyF(_renderer, texture, nullptr, &dst);
 }
 
@@ -175,13 +187,13 @@ bool TextDrawer::DrawRun(std::string_view utf8, int pixelSize, bool bold, Color 
     if (const Run* o = RunFor(utf8, pixelSize, bold, outlineColor, outlinePx)) {
       Rect box{x - outlinePx, y + outlinePx - o->height, static_cast<float>(o->width),
                static_cast<float>(o->height)};
-      DrawTexture(o->texture, box, Color(1, 1, 1, outlineColor.a * a));
+      DrawTexture(o->texture, box, Color(1, 1, 1, outlineColor.a * a), o->id);
     }
   }
   const Run* run = RunFor(utf8, pixelSize, bold, color, 0);
   if (!run) return false;
   Rect box{x, y - run->height, static_cast<float>(run->width), static_cast<float>(run->height)};
-  DrawTexture(run->texture, box, Color(1, 1, 1, a));
+  DrawTexture(run->texture, box, Color(1, 1, 1, a), run->id);
   ++_runsDrawn;
   return true;
 }

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -56,8 +57,13 @@ class TextDrawer : public TextMeasure {
   // nothing was drawn.
   bool DrawRun(std::string_view utf8, int pixelSize, bool bold, Color color, Vec2 topLeft, float alpha = 1,
                Color outlineColor = Color::Clear(), int outlinePx = 0);
-  // A texture stretched over `rect`, its colours multiplied by `tint`.
-  void DrawTexture(SDL_Texture* texture, Rect rect, Color tint);
+  // A texture stretched over `rect`, its colours multiplied by `tint`; `id` names what it shows
+  // (0: the texture's address does).
+  void DrawTexture(SDL_Texture* texture, Rect rect, Color tint, uint64_t id = 0);
+
+  // Where texture copies go instead of straight to the renderer (the render system records them).
+  using CopySink = std::function<void(SDL_Texture*, uint64_t id, const SDL_FRect& dst, SDL_Color mod)>;
+  void SetCopySink(CopySink sink) { _sink = std::move(sink); }
 
   int runsDrawn() const { return _runsDrawn; }  // since the frame began
   size_t cachedRuns() const { return _runs.size(); }
@@ -68,6 +74,7 @@ class TextDrawer : public TextMeasure {
     int width = 0, height = 0;
     int lastFrame = 0;
     uint64_t lastUse = 0;
+    uint64_t id = 0;  // what it shows: its key's hash
   };
   struct Font {
     _TTF_Font* font = nullptr;
@@ -92,6 +99,7 @@ class TextDrawer : public TextMeasure {
   int _runsDrawn = 0;
   std::map<FontKey, Font> _fonts;
   std::map<std::string, Run> _runs;  // by size, weight, outline, colour and text
+  CopySink _sink;
 };
 
 }  // namespace engine

@@ -5,12 +5,14 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
+#include "engine/time/RunStats.h"
 
 namespace engine {
 
 WindowBackend::WindowBackend(const std::string& title, int width, int height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no display: ") + SDL_GetError());
+  RunStats::Mark("video");
   // With no display SDL quietly falls back to drivers that show nothing; a window there would wait
   // for input nobody can give. Use them only when asked for by name (SDL_VIDEODRIVER).
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -20,8 +22,15 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("no display to open a window on");
   }
-  _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Made at once the way the renderer SDL picks first needs it: an OpenGL renderer on a window made
+  // without the OpenGL flag destroys and re-makes the window, which costs a noticeable part of start-up.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  SDL_RendererInfo first{};
+  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);  // what SDL_CreateRenderer honours first
+  if (!(wanted && *wanted) && SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &first) == 0)
+    wanted = first.name;
+  if (wanted && std::strncmp(wanted, "opengl", 6) == 0) flags |= SDL_WINDOW_OPENGL;
+  _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!_window) {
     std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -35,6 +44,7 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot draw in the window: " + why);
   }
+  RunStats::Mark("window");
 }
 
 WindowBackend::~WindowBackend() {

@@ -15,7 +15,6 @@
 namespace engine {
 namespace {
 
-const Color kInk = Color::FromBytes(27, 36, 56);
 const Color kShade = Color::FromBytes(0, 0, 0, 110);
 
 struct Place {

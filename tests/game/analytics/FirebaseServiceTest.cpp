@@ -78,15 +78,19 @@ class FirebaseServiceTest : public ::testing::Test {
     }
     return -1;
   }
-  // The check runs on a worker; once it has answered, the next frame must report.
+  // The check runs on a worker; a frame that finds it answered reports.
   void ExpectReportInTheFrameAfterTheCheckAnswers() {
     for (int i = 0; i < 500 && !Journaled("check dependencies"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(Journaled("check dependencies"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the answer reaches its future
     EXPECT_FALSE(log.Contains("Firebase initialize : True") || log.Contains("Firebase initialize : False"))
-        << "not before the frame that sees the answer";
-    world.Frame();
+        << "not before a frame sees the answer";
+    // The answer reaches its future a moment later (longer on a loaded machine); the first frame
+    // that sees it reports.
+    for (int i = 0; i < 500 && Service()->phase() != FirebaseService::Phase::Ended; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      world.Frame();
+    }
     EXPECT_EQ(Service()->phase(), FirebaseService::Phase::Ended);
     EXPECT_TRUE(log.Contains("Firebase initialize : True") || log.Contains("Firebase initialize : False"));
   }

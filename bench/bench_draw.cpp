@@ -1,0 +1,102 @@
+// One drawn frame of every screen at 1080x1920: the home screen, its settings and shop panels, play
+// with the tutorial, a live rope, the win and the lose screens. Each screen is reached headless, then
+// drawn by SDL's software renderer into a picture (what screenshots use) and, when a display is
+// there (Xvfb), in the game window through its accelerated renderer (OpenGL; on Xvfb that is
+// Mesa's llvmpipe, so it runs on the CPU too). Between two timed draws the world runs one frame
+// undrawn, so animations move as they do in play.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/render/OffscreenBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/WindowBackend.h"
+#include "game/GameComponents.h"
+#include "src/Attempt.h"
+
+namespace {
+
+struct Screen {
+  const char* name;
+  const char* stroke;  // "" for none
+  int frames;
+  bool start;         // play pressed
+  const char* click;  // then this button, and 60 frames more
+};
+
+constexpr const char* kWin = "0,-3;-1.1,-1;-1.2,0.6;-0.8,1.8;0,2.1;0.8,1.8;1.2,0.6;1.1,-1;0.3,-3";
+const Screen kScreens[] = {
+    {"home", "", 60, false, nullptr},
+    {"settings", "", 60, false, "SettingHome"},
+    {"shop", "", 60, false, "ShopButton"},
+    {"play", "", 60, true, nullptr},
+    {"rope", "0,-3;-1.1,-1;-1.2,0.6;-0.8,1.8;0,2.1;0.8,1.8", 40, true, nullptr},
+    {"win", kWin, 700, true, nullptr},
+    {"lose", "0,-3;-2,-3.2;-2.4,-2", 400, true, nullptr},
+};
+
+enum class Output { Picture, Window };
+
+void BM_DrawScreen(benchmark::State& state, const Screen& screen, Output output) {
+  RegisterGameComponents();
+  lasso::SessionOptions options{LASSO_DEFAULT_DATA, 0, lasso::Display::None, 1080, 1920, false};
+  std::vector<engine::Vec2> stroke;
+  if (*screen.stroke) stroke = lasso::ParseStroke(screen.stroke);
+  lasso::Attempt attempt(options, 0, stroke, screen.start);
+  attempt.Play(screen.frames);
+  engine::World& world = attempt.session().world();
+  if (screen.click && !attempt.session().PressButton(screen.click)) {
+    state.SkipWithError("no such button");
+    return;
+  }
+  if (screen.click) world.Frames(60);
+  auto& render = engine::RenderSystem::Of(world);
+  try {
+    if (output == Output::Picture) render.SetBackend(std::make_unique<engine::OffscreenBackend>(1080, 1920));
+    else render.SetBackend(std::make_unique<engine::WindowBackend>("Lasso bench", 1080, 1920));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  world.Frames(3);  // the first drawn frames make the pictures of what stays still
+  for (auto _ : state) {
+    state.PauseTiming();
+    world.RemoveSystem(&render);  // the frame runs undrawn; the timed part draws it
+    world.Frame();
+    world.AddSystem(&render);
+    state.ResumeTiming();
+    render.DrawFrame();
+    render.backend().Present();
+  }
+  state.counters["triangles"] = render.lastFrame().triangles;
+  state.counters["drawCalls"] = render.lastFrame().drawCalls;
+#ifdef LASSO_BENCH_PICTURES
+  state.counters["pictures"] = render.lastFrame().pictures;
+  state.counters["rects"] = render.lastFrame().rects;
+  state.counters["made"] = render.lastFrame().picturesMade;
+#endif
+  render.SetBackend(nullptr);
+}
+
+int Register() {
+  const char* display = std::getenv("DISPLAY");
+  for (const Screen& s : kScreens) {
+    benchmark::RegisterBenchmark((std::string("BM_DrawPicture/") + s.name).c_str(),
+                                 [&s](benchmark::State& st) { BM_DrawScreen(st, s, Output::Picture); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    if (display && *display)
+      benchmark::RegisterBenchmark((std::string("BM_DrawWindow/") + s.name).c_str(),
+                                   [&s](benchmark::State& st) { BM_DrawScreen(st, s, Output::Window); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+  }
+  return 0;
+}
+const int kRegistered = Register();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,235 @@
+#include "engine/render/RetainedFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void Add(uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  }
+  void Add(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    Add(static_cast<uint64_t>(u));
+  }
+  void Add(const SDL_Rect& r) {
+    Add(static_cast<uint64_t>(static_cast<uint32_t>(r.x)) << 32 | static_cast<uint32_t>(r.y));
+    Add(static_cast<uint64_t>(static_cast<uint32_t>(r.w)) << 32 | static_cast<uint32_t>(r.h));
+  }
+  void Add(SDL_Color c) {
+    uint32_t u;
+    std::memcpy(&u, &c, sizeof u);
+    Add(static_cast<uint64_t>(u));
+  }
+};
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+  return out;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{};
+  SDL_UnionRect(&a, &b, &out);
+  return out;
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// Whole pixels around a float box.
+SDL_Rect Around(float x0, float y0, float x1, float y1) {
+  if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return {0, 0, 1 << 20, 1 << 20};
+  int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+  int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+  return {l, t, r - l, b - t};
+}
+
+}  // namespace
+
+RetainedFrame::RetainedFrame(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+RetainedFrame::~RetainedFrame() {
+  if (_canvas) SDL_DestroyTexture(_canvas);
+}
+
+void RetainedFrame::Begin(int width, int height) {
+  if (!_canvas || width != _width || height != _height) {
+    if (_canvas) SDL_DestroyTexture(_canvas);
+    _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (_canvas) {
+      SDL_SetTextureBlendMode(_canvas, SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(_canvas, SDL_ScaleModeNearest);
+    }
+    _width = width, _height = height;
+    _fresh = true;
+  }
+  std::swap(_ops, _previous);
+  _ops.clear();
+  _vertices.clear();
+  _indices.clear();
+  _clip = {0, 0, width, height};
+}
+
+void RetainedFrame::SetClip(const SDL_Rect* clip) {
+  _clip = clip ? Intersect(*clip, {0, 0, _width, _height}) : SDL_Rect{0, 0, _width, _height};
+}
+
+void RetainedFrame::Add(Op op, SDL_Rect box) {
+  op.clip = _clip;
+  op.shown = Intersect(box, _clip);
+  if (Empty(op.shown)) return;  // nothing of it shows
+  Hasher h;
+  h.Add(op.hash);
+  h.Add(static_cast<uint64_t>(op.kind) << 8 | static_cast<uint64_t>(op.blend));
+  h.Add(op.clip);
+  op.hash = h.h;
+  _ops.push_back(op);
+}
+
+void RetainedFrame::Geometry(SDL_Texture* texture, uint64_t textureId, const SDL_Vertex* vertices, int vertexCount,
+                             const int* indices, int indexCount) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  Op op{Kind::Geometry};
+  op.texture = texture;
+  op.firstVertex = static_cast<int>(_vertices.size());
+  op.vertexCount = vertexCount;
+  op.firstIndex = static_cast<int>(_indices.size());
+  op.indexCount = indexCount;
+  float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+  Hasher h;
+  h.Add(textureId);
+  for (int i = 0; i < vertexCount; ++i) {
+    const SDL_Vertex& v = vertices[i];
+    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    h.Add(v.position.x);
+    h.Add(v.position.y);
+    h.Add(v.color);
+    if (texture) {
+      h.Add(v.tex_coord.x);
+      h.Add(v.tex_coord.y);
+    }
+  }
+  for (int i = 0; i < indexCount; ++i) h.Add(static_cast<uint64_t>(static_cast<uint32_t>(indices[i])));
+  op.hash = h.h;
+  _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+  _indices.insert(_indices.end(), indices, indices + indexCount);
+  Add(op, Around(x0, y0, x1, y1));
+}
+
+void RetainedFrame::Fill(const SDL_Rect& rect, SDL_Color color, SDL_BlendMode blend) {
+  Op op{Kind::Fill};
+  op.rect = rect;
+  op.color = color;
+  op.blend = blend;
+  Hasher h;
+  h.Add(rect);
+  h.Add(color);
+  op.hash = h.h;
+  Add(op, rect);
+}
+
+void RetainedFrame::Copy(SDL_Texture* texture, uint64_t textureId, const SDL_FRect& dst, SDL_Color mod) {
+  if (!texture) return;
+  Op op{Kind::Copy};
+  op.texture = texture;
+  op.dst = dst;
+  op.color = mod;
+  Hasher h;
+  h.Add(textureId);
+  h.Add(dst.x), h.Add(dst.y), h.Add(dst.w), h.Add(dst.h);
+  h.Add(mod);
+  op.hash = h.h;
+  Add(op, Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
+}
+
+void RetainedFrame::Damage(SDL_Rect r) {
+  r = Intersect(r, {0, 0, _width, _height});
+  if (Empty(r)) return;
+  // Kept disjoint, so no operation is replayed twice over the same pixel.
+  for (size_t i = 0; i < _damage.size();) {
+    if (SDL_HasIntersection(&_damage[i], &r)) {
+      r = Union(r, _damage[i]);
+      _damage.erase(_damage.begin() + static_cast<long>(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  _damage.push_back(r);
+  if (static_cast<int>(_damage.size()) > kMaxDamage) {
+    SDL_Rect all = _damage[0];
+    for (const SDL_Rect& d : _damage) all = Union(all, d);
+    _damage = {all};
+  }
+}
+
+void RetainedFrame::Replay(const Op& op, const SDL_Rect& area) {
+  SDL_Rect clip = Intersect(op.clip, area);
+  if (Empty(clip) || !SDL_HasIntersection(&clip, &op.shown)) return;
+  SDL_RenderSetClipRect(_renderer, &clip);
+  switch (op.kind) {
+    case Kind::Geometry:
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);  // untextured triangles blend as the renderer does
+      SDL_RenderGeometry(_renderer, op.texture, _vertices.data() + op.firstVertex, op.vertexCount,
+                         _indices.data() + op.firstIndex, op.indexCount);
+      break;
+    case Kind::Fill:
+      SDL_SetRenderDrawBlendMode(_renderer, op.blend);
+      SDL_SetRenderDrawColor(_renderer, op.color.r, op.color.g, op.color.b, op.color.a);
+      SDL_RenderFillRect(_renderer, &op.rect);
+      break;
+    case Kind::Copy:
+      SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
+      SDL_SetTextureAlphaMod(op.texture, op.color.a);
+      SDL_RenderCopyF(_renderer, op.texture, nullptr, &op.dst);
+      break;
+  }
+}
+
+bool RetainedFrame::End(bool alwaysCopy) {
+  _damage.clear();
+  const SDL_Rect whole{0, 0, _width, _height};
+  if (_fresh || !_canvas || _ops.size() != _previous.size()) {
+    _damage.push_back(whole);
+  } else {
+    for (size_t i = 0; i < _ops.size(); ++i) {
+      if (_ops[i].hash == _previous[i].hash && SameRect(_ops[i].shown, _previous[i].shown)) continue;
+      Damage(_ops[i].shown);
+      Damage(_previous[i].shown);
+    }
+  }
+  _damagedPixels = 0;
+  for (const SDL_Rect& d : _damage) _damagedPixels += d.w * d.h;
+  const bool changed = !_damage.empty();
+  if (!_canvas) {  // no picture to keep: draw everything straight to the output
+    for (const Op& op : _ops) Replay(op, whole);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    return true;
+  }
+  if (changed) {
+    SDL_SetRenderTarget(_renderer, _canvas);
+    for (const SDL_Rect& d : _damage)
+      for (const Op& op : _ops) Replay(op, d);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    _fresh = false;
+  }
+  if (changed || alwaysCopy) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderCopy(_renderer, _canvas, nullptr, nullptr);
+  }
+  return changed;
+}
+
+}  // namespace engine

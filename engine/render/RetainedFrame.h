@@ -1,0 +1,74 @@
+// A frame drawn where it changed. The render system records a frame's drawing as a list of
+// operations (triangles, filled rectangles, texture copies, each with its clip rect) instead of
+// handing them to SDL at once. The list is compared with the previous frame's, operation by
+// operation: the screen boxes of those that differ, old and new, make the damaged region (a few
+// disjoint rectangles). Only the operations that touch it are replayed there, clipped to it, into a
+// picture of the whole screen kept between frames, and that picture is copied to the output. An
+// unchanged frame replays nothing; the backend then need not even present it.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class RetainedFrame {
+ public:
+  static constexpr int kMaxDamage = 6;  // rectangles; more are merged into their bounding box
+
+  explicit RetainedFrame(SDL_Renderer* renderer);
+  ~RetainedFrame();
+  RetainedFrame(const RetainedFrame&) = delete;
+  RetainedFrame& operator=(const RetainedFrame&) = delete;
+
+  // Starts recording a frame on a `width` × `height` output.
+  void Begin(int width, int height);
+  // The clip of the operations that follow (SDL's top-down whole pixels); null: the whole output.
+  void SetClip(const SDL_Rect* clip);
+  // `textureId` names what the texture shows (null texture: 0), since a released texture's
+  // address may come back for another picture.
+  void Geometry(SDL_Texture* texture, uint64_t textureId, const SDL_Vertex* vertices, int vertexCount,
+                const int* indices, int indexCount);
+  void Fill(const SDL_Rect& rect, SDL_Color color, SDL_BlendMode blend);
+  void Copy(SDL_Texture* texture, uint64_t textureId, const SDL_FRect& dst, SDL_Color mod);
+  // Draws what changed into the kept picture and copies it to the output. False when nothing
+  // changed since the last frame (nothing drawn; the output still holds that frame, unless
+  // `alwaysCopy`, then it is copied again).
+  bool End(bool alwaysCopy);
+
+  int damagedPixels() const { return _damagedPixels; }  // in the last End
+  int operations() const { return static_cast<int>(_ops.size()); }
+
+ private:
+  enum class Kind : uint8_t { Geometry, Fill, Copy };
+  struct Op {
+    Kind kind;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Rect clip{};
+    SDL_Rect shown{};  // what it may touch: its box within its clip
+    uint64_t hash = 0;
+    SDL_Texture* texture = nullptr;
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry
+    SDL_Rect rect{};                                                       // Fill
+    SDL_Color color{};                                                     // Fill colour, Copy mod
+    SDL_FRect dst{};                                                       // Copy
+  };
+  void Add(Op op, SDL_Rect box);
+  void Damage(SDL_Rect r);
+  void Replay(const Op& op, const SDL_Rect& area);
+
+  SDL_Renderer* _renderer;
+  SDL_Texture* _canvas = nullptr;
+  int _width = 0, _height = 0;
+  bool _fresh = true;  // the kept picture holds nothing yet
+  SDL_Rect _clip{};
+  std::vector<Op> _ops, _previous;
+  std::vector<SDL_Vertex> _vertices;
+  std::vector<int> _indices;
+  std::vector<SDL_Rect> _damage;
+  int _damagedPixels = 0;
+};
+
+}  // namespace engine
