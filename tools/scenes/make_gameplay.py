@@ -10,6 +10,8 @@ Names of objects the program looks up (StartButton) must stay.
 import json
 import os
 
+import advice
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "data", "scenes", "GamePlay.json")
 
@@ -602,6 +604,7 @@ def canvas():
 
 def main():
     scene = {"name": "GamePlay", "objects": world_objects() + canvas()}
+    advice.add_advice(scene)
     lines = ["{", '  "name": "GamePlay",', '  "objects": [']
     objs = [json.dumps(o, ensure_ascii=False) for o in scene["objects"]]
     lines.append(",\n".join("    " + o for o in objs))
