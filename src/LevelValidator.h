@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/GameSession.h"
@@ -30,6 +31,10 @@ struct LevelVerdict {
   std::string emptyRopeEnd;     // how the empty stroke's attempt ended ("empty rope" when it held)
   std::string emptyRopeStroke;  // the stroke used for that check
   std::string error;            // data or process failure; the level then counts as unsolved
+  // How much the level asks beyond the obvious: which of the simple strokes (a circle round the
+  // targets' bounding box, the convex loop round targets and anchor; both ways round) win it.
+  std::vector<std::pair<std::string, bool>> simpleStrokes;
+  int simpleWins = 0;
 
   bool ok() const { return solved && emptyRopeHeld && error.empty(); }
   nlohmann::json ToJson() const;
