@@ -819,6 +819,8 @@ nlohmann::json LevelVerdict::ToJson() const {
       {"decidedAt", decidedAt},
       {"seconds", seconds},
       {"emptyRope", {{"held", emptyRopeHeld}, {"endReason", emptyRopeEnd}, {"stroke", emptyRopeStroke}}},
+      {"sturdy", sturdy},
+      {"sturdinessPlays", sturdinessPlays},
       {"simpleWins", simpleWins},
       {"simpleStrokes", nlohmann::json::object()},
   };
@@ -843,6 +845,8 @@ LevelVerdict LevelVerdict::FromJson(const nlohmann::json& j) {
     v.emptyRopeEnd = e.value("endReason", "");
     v.emptyRopeStroke = e.value("stroke", "");
   }
+  v.sturdy = j.value("sturdy", false);
+  v.sturdinessPlays = j.value("sturdinessPlays", 0);
   v.simpleWins = j.value("simpleWins", 0);
   if (j.contains("simpleStrokes"))
     for (const auto& [name, won] : j["simpleStrokes"].items()) v.simpleStrokes.push_back({name, won.get<bool>()});
@@ -891,13 +895,33 @@ LevelVerdict LevelValidator::Validate(int level) const {
                      c.how.c_str(), c.stroke.size(), r.decided ? (r.won ? "win" : "lose") : "undecided",
                      r.endReason.c_str(), r.decidedAt);
       if (trace && std::string(traceVar) == "2") std::fprintf(stderr, "  stroke %s\n", text.c_str());
-      if (r.decided && r.won) {
+      if (!r.decided || !r.won) continue;
+      // A win that needs the physics steps to fall just so is no answer to give a player (or a
+      // journey, which meets the level at another moment and in a world that has seen other
+      // levels): the same stroke begun a frame later must win too, and begun three frames later a
+      // finger's breadth aside. The first fragile win is kept in case no sturdy one turns up.
+      bool sturdy = true;
+      for (int later : {1, 3}) {
+        std::vector<Vec2> shifted = c.stroke;
+        if (later == 3)
+          for (Vec2& p : shifted) p = p + Vec2{0.03f, 0.03f};
+        shifted.insert(shifted.begin(), later, shifted.front());
+        AttemptReport again = Play(_options.session, level, map.countTime, shifted);
+        ++v.sturdinessPlays;
+        if (!again.decided || !again.won) {
+          sturdy = false;
+          break;
+        }
+      }
+      if (trace) std::fprintf(stderr, "level %d try %d: %s\n", level, v.attempts, sturdy ? "sturdy" : "fragile");
+      if (!v.solved || sturdy) {
         v.solved = true;
+        v.sturdy = sturdy;
         v.stroke = text;
         v.how = c.how;
         v.decidedAt = r.decidedAt;
-        break;
       }
+      if (sturdy) break;
     }
 
     for (auto& [name, stroke] : SimpleStrokes(map)) {

@@ -270,7 +270,7 @@ LEVELS = [
     level("Bin Below", gems=[(-0.9, 2.4), (0.9, 2.4)], trashes=[(0.2, 1.5)], slack=8, detour=1.1),
     level("Three And Two", gems=[(-1.4, 1.4), (0, 2.6), (1.4, 1.4)], trashes=[(-0.7, 3.3), (0.7, 0.6)], slack=8,
           detour=1.1),
-    level("Bins Between", gems=[(-1.6, 2.0), (0, 2.0), (1.6, 2.0)], trashes=[(-0.8, 1.1), (0.8, 1.1)], slack=7,
+    level("Bins Between", gems=[(-1.6, 2.0), (0, 2.0), (1.6, 2.0)], trashes=[(-0.8, 0.8), (0.8, 0.8)], slack=7,
           detour=1.1),
     level("Zigzag", gems=[(-1.2, 0.2), (1.1, 1.3), (-1.0, 2.5), (1.0, 3.7)],
           trashes=[(1.5, -0.4), (-1.6, 1.4), (1.8, 2.6)], slack=7),
@@ -293,7 +293,7 @@ LEVELS = [
     level("Chimney", gems=[(-0.9, 3.4), (0.9, 3.4)],
           objects=[box("ChimneyLeft", -1.3, 1.2, 0.3, 3.2), box("ChimneyRight", 1.3, 1.2, 0.3, 3.2)],
           trashes=[(-2.1, 0.8), (2.1, 0.8), (0, 3.75)], slack=6),
-    level("Overhang", gems=[(-0.6, 1.2), (0.6, 1.2), (-1.9, 0.4)], objects=[box("Roof", 0, 2.0, 2.4, 0.25)],
+    level("Overhang", gems=[(-0.6, 0.9), (0.6, 0.9), (-1.9, 0.4)], objects=[box("Roof", 0, 2.0, 2.4, 0.25)],
           trashes=[(0, 2.5), (1.8, 0.8)], slack=6),
 
     # Cups and planks: the loop takes the whole cup, so what sits in it comes along.
