@@ -930,8 +930,9 @@ LevelVerdict LevelValidator::Validate(int level) const {
         AttemptReport r = Play(_options.session, level, map.countTime, stroke);
         won = r.decided && r.won;
         if (trace)
-          std::fprintf(stderr, "level %d simple %s: %s, %s\n", level, name.c_str(), won ? "win" : "lose",
-                       r.endReason.c_str());
+          std::fprintf(stderr, "level %d simple %s: %s, %s %s\n", level, name.c_str(), won ? "win" : "lose",
+                       r.endReason.c_str(), r.loseReason.c_str());
+        if (trace && std::string(traceVar) == "2") std::fprintf(stderr, "  stroke %s\n", FormatStroke(stroke).c_str());
       }
       v.simpleStrokes.push_back({name, won});
       v.simpleWins += won;

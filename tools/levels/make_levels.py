@@ -293,8 +293,8 @@ LEVELS = [
     level("Chimney", gems=[(-0.9, 3.4), (0.9, 3.4)],
           objects=[box("ChimneyLeft", -1.3, 1.2, 0.3, 3.2), box("ChimneyRight", 1.3, 1.2, 0.3, 3.2)],
           trashes=[(-2.1, 0.8), (2.1, 0.8), (0, 3.75)], slack=6),
-    level("Overhang", gems=[(-0.6, 0.9), (0.6, 0.9), (-1.9, 0.4)], objects=[box("Roof", 0, 2.0, 2.4, 0.25)],
-          trashes=[(0, 2.5), (1.8, 0.8)], slack=6),
+    level("Overhang", gems=[(-0.6, 0.9), (0.6, 0.9), (-1.9, 0.4)], objects=[box("Roof", 0, 1.8, 2.4, 0.25)],
+          trashes=[(-0.5, 2.25), (1.8, 0.8)], slack=6),
 
     # Cups and planks: the loop takes the whole cup, so what sits in it comes along.
     level("The Cup", gems=[(0, 1.5), (1.5, 2.8)], objects=cup("Cup", 0, 0.9), trashes=[(-1.8, 2.4), (0.9, 3.6)],
