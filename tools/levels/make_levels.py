@@ -263,8 +263,8 @@ LEVELS = [
 
     # Trash: leave it outside the loop; the loop may have to bend round it. The first bin is taught
     # by the hand: a loop hugging the gems, the bin left out.
-    level("First Bin", gems=[(-0.9, 1.0), (0.9, 1.0), (0.3, 2.4)], trashes=[(-0.95, 2.5)], slack=12,
-          tutor=[(1.5, 0.3), (1.55, 1.5), (0.8, 2.95), (0.1, 3.05), (-0.35, 2.3), (-1.5, 1.3), (-1.5, 0.4)], until=4,
+    level("First Bin", gems=[(-0.9, 1.0), (0.9, 1.0), (0.3, 2.0)], trashes=[(-0.9, 2.3)], slack=12,
+          tutor=[(1.5, 0.3), (1.55, 1.3), (0.9, 2.55), (0.2, 2.7), (-0.35, 1.95), (-1.5, 1.25), (-1.5, 0.4)], until=4,
           hint="Leave the bin outside the loop!"),
     level("Keep It Out", gems=[(-0.9, 1.0), (0.9, 1.0)], trashes=[(0, 1.75)], slack=9),
     level("Bin Below", gems=[(-0.9, 2.4), (0.9, 2.4)], trashes=[(0.2, 1.5)], slack=8, detour=1.1),
