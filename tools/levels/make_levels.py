@@ -297,7 +297,7 @@ LEVELS = [
           trashes=[(-0.5, 2.25), (1.8, 0.8)], slack=6),
 
     # Cups and planks: the loop takes the whole cup, so what sits in it comes along.
-    level("The Cup", gems=[(0, 1.5), (1.5, 2.8)], objects=cup("Cup", 0, 0.9), trashes=[(-1.8, 2.4), (0.9, 3.6)],
+    level("The Cup", gems=[(0, 1.5), (1.6, 2.2)], objects=cup("Cup", 0, 0.9), trashes=[(-1.8, 2.4), (0.6, 3.1)],
           slack=8),
     level("Plank", gems=[(-0.5, 0.9), (1.5, 1.2)], objects=[box("Plank", 0.1, 1.75, 2.6, 0.2, rot=18)],
           trashes=[(0.5, 2.35), (-1.8, 1.8), (0.6, 0.3)], slack=7),
@@ -348,8 +348,8 @@ LEVELS = [
           objects=[hammer("low", -2.3, -0.6, 2.5, "Right", duration=0.4, first_delay=0.3, delay=2.0),
                    hammer("high", 2.3, 1.9, 1.6, "Left", duration=0.4, first_delay=0.8, delay=1.0)],
           trashes=[(-1.6, 3.4), (-0.95, 1.85)], slack=5),
-    level("Garden Path", gems=[(-1.3, 1.0), (1.3, 1.0), (0, 2.4)], objects=[disc("Bush", 0, 1.0, 0.35)],
-          trashes=[(-1.2, 2.7), (1.2, 2.7)], slack=7),
+    level("Garden Path", gems=[(-0.9, 1.6), (0.9, 1.6), (0, 0.0)], objects=[disc("Bush", 0, 1.0, 0.3)],
+          trashes=[(0, 1.9), (-2.1, 2.9), (2.1, 2.9)], slack=7),
 
     # Tight time: little to spare beyond drawing and settling.
     level("Quick Draw", gems=[(-0.9, 1.0), (0.9, 1.0), (0, -0.4)], trashes=[(0, 1.35), (-1.9, 2.2), (1.9, 2.2)],
@@ -376,7 +376,7 @@ LEVELS = [
           slack=6, detour=1.2),
 
     # Everything together, with less to spare.
-    level("Crab Shelf", gems=[(-0.8, 1.5), (0.8, 1.5)], objects=[box("Shelf", 0, 2.2, 2.2, 0.25)],
+    level("Crab Shelf", gems=[(-0.9, 1.5), (0.9, 1.5)], objects=[box("Shelf", 0, 2.2, 2.2, 0.25)],
           walkers=[((-2.3, 0.4), (-1.5, 0.4), 0.8)], trashes=[(0, 2.65), (0, 0.9)], slack=5),
     level("Mud Cup", gems=[piece(1.4, 3.0), (0, 1.4)], objects=cup("Cup", 0, 0.8) + [mud(1.4, 2.4, 1.2, 1.6)],
           trashes=[(-1.7, 2.2), (1.6, -0.6)], slack=5),
