@@ -898,13 +898,13 @@ LevelVerdict LevelValidator::Validate(int level) const {
       if (!r.decided || !r.won) continue;
       // A win that needs the physics steps to fall just so is no answer to give a player (or a
       // journey, which meets the level at another moment and in a world that has seen other
-      // levels): the same stroke begun a frame later must win too, and begun three frames later a
-      // finger's breadth aside. The first fragile win is kept in case no sturdy one turns up.
+      // levels): the same stroke begun a frame later must win too, and begun two or three frames
+      // later a finger's breadth aside. The first fragile win is kept in case no sturdy one turns up.
       bool sturdy = true;
-      for (int later : {1, 3}) {
+      const std::pair<int, Vec2> variations[] = {{1, {0, 0}}, {3, {0.03f, 0.03f}}, {2, {-0.03f, 0.0f}}};
+      for (auto [later, aside] : variations) {
         std::vector<Vec2> shifted = c.stroke;
-        if (later == 3)
-          for (Vec2& p : shifted) p = p + Vec2{0.03f, 0.03f};
+        for (Vec2& p : shifted) p = p + aside;
         shifted.insert(shifted.begin(), later, shifted.front());
         AttemptReport again = Play(_options.session, level, map.countTime, shifted);
         ++v.sturdinessPlays;

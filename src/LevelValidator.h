@@ -25,7 +25,7 @@ struct LevelVerdict {
   std::string stroke;   // the winning stroke, "x,y;x,y;…" with 2 decimals (replays exactly)
   std::string how;      // which family of candidates won, e.g. "hull m=0.50 ccw slow"
   int attempts = 0;     // simulated tries, the empty-rope check not counted
-  bool sturdy = false;  // the winning stroke also wins begun 1 frame later, and 3 frames later 0.03 aside
+  bool sturdy = false;  // the winning stroke also wins begun 1 frame later, and 2 or 3 frames later 0.03 aside
   int sturdinessPlays = 0;  // the replays that checked it (and the fragile wins before it)
   float decidedAt = 0;  // game seconds at which the winning try was decided
   double seconds = 0;   // wall-clock time spent on the level

@@ -363,7 +363,7 @@ LEVELS = [
     level("Short Rope", gems=[(-0.9, -0.8), (0.9, -0.8)], trashes=[(0, -0.45), (0, 0.9)],
           ink_nodes=48, slack=6),
     level("Every Inch", gems=[(-0.9, 0.4), (0.9, 0.4)], objects=[box("Ledge", 0, 1.0, 2.0, 0.2)],
-          trashes=[(0, 1.5), (0, -0.3)], ink_nodes=80, slack=6),
+          trashes=[(0, 1.5), (0, -0.6)], ink_nodes=80, slack=6),
     level("Thrifty", gems=[(-1.0, -0.8), (1.0, -0.8), (0, 1.3)], trashes=[(0, -0.2), (-2.1, 0.8), (2.1, 0.8)],
           ink_nodes=60, slack=5),
 
