@@ -234,7 +234,6 @@ def level(name, gems=(), trashes=(), objects=(), walkers=(), sliders=(), slack=5
         extras.append(ink(ink_nodes))
     return {
         "name": name,
-        "ink": ink_nodes,
         "countTime": count_time(where, slack, detour),
         "template": {"name": name, "components": [{"type": "ObjManager", "trashContainer": "#trash"}],
                      "children": [*gem_objs, *objects, *markers, *extras,
