@@ -13,6 +13,7 @@
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
 #include "game/level/Hammer.h"
+#include "game/level/LevelInk.h"
 #include "game/level/MovingObject.h"
 #include "game/level/ObjManager.h"
 #include "game/level/VungBun.h"
@@ -51,5 +52,6 @@ void RegisterGameComponents() {
   MovingObject::Register(registry);
   Hammer::Register(registry);
   VungBun::Register(registry);
+  LevelInk::Register(registry);
   GraphicRaycastCustom::Register(registry);
 }

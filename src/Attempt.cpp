@@ -43,6 +43,7 @@ nlohmann::json AttemptReport::ToJson() const {
       {"drawUp", drawUp},
       {"verdict", decided ? (won ? "win" : "lose") : "undecided"},
       {"endReason", endReason},
+      {"loseReason", loseReason},
       {"decidedAt", decided ? nlohmann::json(decidedAt) : nlohmann::json()},
   };
 }
@@ -98,6 +99,7 @@ AttemptReport Attempt::Report() const {
     if (_log.Contains("LOSE due to <b><color=red>EMPTY ROPE</color></b>")) r.endReason = "empty rope";
     else if (!r.won && trash) r.endReason = "trash contact";
     else if (_log.Contains("END")) r.endReason = "final check";
+    if (MsgBus::_) r.loseReason = LoseReasonText(MsgBus::_->loseReason());
   }
   return r;
 }

@@ -25,6 +25,7 @@ struct AttemptReport {
   bool drawUp = false;
   bool decided = false, won = false;
   std::string endReason;  // "empty rope", "trash contact", "time out", "final check"; "" while undecided
+  std::string loseReason;  // the words the lose screen shows ("Trash in the loop!"); "" for a win
   float decidedAt = 0;    // game seconds
 
   nlohmann::json ToJson() const;

@@ -458,6 +458,7 @@ int ValidateLevels(const Options& o) {
       std::printf("level %2d  %-8s %3d attempts %6.2f s", v.level, v.solved ? "solved" : "UNSOLVED", v.attempts,
                   v.seconds);
       if (v.solved) std::printf("  won at %5.2f s of %d s  (%s)", v.decidedAt, v.countTime, v.how.c_str());
+      std::printf("  simple strokes win %d of %zu", v.simpleWins, v.simpleStrokes.size());
       std::printf("  empty rope: %s\n", v.emptyRopeHeld ? "held" : ("FAILED (" + v.emptyRopeEnd + ")").c_str());
       if (!v.error.empty()) std::printf("  error: %s\n", v.error.c_str());
       if (v.solved) std::printf("  stroke %s\n", v.stroke.c_str());

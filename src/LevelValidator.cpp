@@ -47,11 +47,11 @@ using engine::Vec2;
 
 namespace {
 
-// The visible world of the portrait camera (orthographic size 5 around (0, 0.5), 9:16).
-constexpr float kMinX = -2.8f, kMaxX = 2.8f, kMinY = -4.5f, kMaxY = 5.5f;
+// The visible world of the portrait camera (orthographic size 5 around (0, 1), 9:16).
+constexpr float kMinX = -2.8f, kMaxX = 2.8f, kMinY = -4.0f, kMaxY = 6.0f;
 constexpr float kCell = 0.05f;         // grid resolution, world units
 constexpr float kSideMargin = 0.2f;    // strokes keep this far from the screen's sides
-constexpr float kTopMargin = 0.6f;     // and below the level label
+constexpr float kTopMargin = 1.2f;     // and below the HUD (level badge, timer, ink)
 constexpr float kFar = 100.0f;         // "no such object" distance
 constexpr float kSlowSpacing = 0.06f;  // world units a frame: a finger at 3.6 units/s
 constexpr float kFastSpacing = 0.2f;   // a quick flick, 12 units/s
@@ -753,6 +753,36 @@ std::vector<std::function<Candidate()>> CandidatePlan(const LevelMap& map) {
   return plan;
 }
 
+// The strokes a first-time player tries, to measure how much a level asks beyond them: a circle
+// round the targets' bounding box and the convex loop round the targets and the anchor, both blind
+// to trash and obstacles, each drawn both ways round by an unhurried finger and kept on the screen.
+std::vector<std::pair<std::string, std::vector<Vec2>>> SimpleStrokes(const LevelMap& map) {
+  Vec2 lo{kFar, kFar}, hi{-kFar, -kFar};
+  float reach = 0;
+  for (const Capsule& t : map.targets) {
+    lo = {std::min(lo.x, t.a.x), std::min(lo.y, t.a.y)};
+    hi = {std::max(hi.x, t.a.x), std::max(hi.y, t.a.y)};
+    reach = std::max(reach, t.r);
+  }
+  const Vec2 centre = (lo + hi) * 0.5f;
+  const float radius = (hi - lo).Length() * 0.5f + reach + 0.45f;
+  std::vector<Vec2> circle;
+  for (int k = 0; k < 72; ++k) {
+    float a = 2 * 3.14159265f * k / 72;
+    Vec2 p = centre + Vec2{std::cos(a), std::sin(a)} * radius;
+    circle.push_back({std::clamp(p.x, kMinX + kSideMargin, kMaxX - kSideMargin),
+                      std::clamp(p.y, kMinY + kSideMargin, kMaxY - kTopMargin)});
+  }
+  RegionParams rp;
+  Mask hull = HullRegion(map, rp);
+  for (size_t c = 0; c < hull.size(); ++c) hull[c] = hull[c] && map.inBounds[c];
+  std::vector<Vec2> hullLoop = Outline(hull);
+  return {{"circle ccw", StrokeAlong(circle, map.anchor, false, kSlowSpacing)},
+          {"circle cw", StrokeAlong(circle, map.anchor, true, kSlowSpacing)},
+          {"hull ccw", StrokeAlong(hullLoop, map.anchor, false, kSlowSpacing)},
+          {"hull cw", StrokeAlong(hullLoop, map.anchor, true, kSlowSpacing)}};
+}
+
 bool WriteAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
@@ -789,7 +819,12 @@ nlohmann::json LevelVerdict::ToJson() const {
       {"decidedAt", decidedAt},
       {"seconds", seconds},
       {"emptyRope", {{"held", emptyRopeHeld}, {"endReason", emptyRopeEnd}, {"stroke", emptyRopeStroke}}},
+      {"sturdy", sturdy},
+      {"sturdinessPlays", sturdinessPlays},
+      {"simpleWins", simpleWins},
+      {"simpleStrokes", nlohmann::json::object()},
   };
+  for (const auto& [name, won] : simpleStrokes) j["simpleStrokes"][name] = won;
   if (!error.empty()) j["error"] = error;
   return j;
 }
@@ -810,6 +845,11 @@ LevelVerdict LevelVerdict::FromJson(const nlohmann::json& j) {
     v.emptyRopeEnd = e.value("endReason", "");
     v.emptyRopeStroke = e.value("stroke", "");
   }
+  v.sturdy = j.value("sturdy", false);
+  v.sturdinessPlays = j.value("sturdinessPlays", 0);
+  v.simpleWins = j.value("simpleWins", 0);
+  if (j.contains("simpleStrokes"))
+    for (const auto& [name, won] : j["simpleStrokes"].items()) v.simpleStrokes.push_back({name, won.get<bool>()});
   v.error = j.value("error", "");
   return v;
 }
@@ -855,13 +895,47 @@ LevelVerdict LevelValidator::Validate(int level) const {
                      c.how.c_str(), c.stroke.size(), r.decided ? (r.won ? "win" : "lose") : "undecided",
                      r.endReason.c_str(), r.decidedAt);
       if (trace && std::string(traceVar) == "2") std::fprintf(stderr, "  stroke %s\n", text.c_str());
-      if (r.decided && r.won) {
+      if (!r.decided || !r.won) continue;
+      // A win that needs the physics steps to fall just so is no answer to give a player (or a
+      // journey, which meets the level at another moment and in a world that has seen other
+      // levels): the same stroke begun a frame later must win too, and begun two or three frames
+      // later a finger's breadth aside. The first fragile win is kept in case no sturdy one turns up.
+      bool sturdy = true;
+      const std::pair<int, Vec2> variations[] = {{1, {0, 0}}, {3, {0.03f, 0.03f}}, {2, {-0.03f, 0.0f}}};
+      for (auto [later, aside] : variations) {
+        std::vector<Vec2> shifted = c.stroke;
+        for (Vec2& p : shifted) p = p + aside;
+        shifted.insert(shifted.begin(), later, shifted.front());
+        AttemptReport again = Play(_options.session, level, map.countTime, shifted);
+        ++v.sturdinessPlays;
+        if (!again.decided || !again.won) {
+          sturdy = false;
+          break;
+        }
+      }
+      if (trace) std::fprintf(stderr, "level %d try %d: %s\n", level, v.attempts, sturdy ? "sturdy" : "fragile");
+      if (!v.solved || sturdy) {
         v.solved = true;
+        v.sturdy = sturdy;
         v.stroke = text;
         v.how = c.how;
         v.decidedAt = r.decidedAt;
-        break;
       }
+      if (sturdy) break;
+    }
+
+    for (auto& [name, stroke] : SimpleStrokes(map)) {
+      bool won = false;
+      if (stroke.size() >= 3) {
+        AttemptReport r = Play(_options.session, level, map.countTime, stroke);
+        won = r.decided && r.won;
+        if (trace)
+          std::fprintf(stderr, "level %d simple %s: %s, %s %s\n", level, name.c_str(), won ? "win" : "lose",
+                       r.endReason.c_str(), r.loseReason.c_str());
+        if (trace && std::string(traceVar) == "2") std::fprintf(stderr, "  stroke %s\n", FormatStroke(stroke).c_str());
+      }
+      v.simpleStrokes.push_back({name, won});
+      v.simpleWins += won;
     }
 
     std::vector<Vec2> empty = EmptyStroke(map);

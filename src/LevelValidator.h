@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/GameSession.h"
@@ -24,12 +25,18 @@ struct LevelVerdict {
   std::string stroke;   // the winning stroke, "x,y;x,y;…" with 2 decimals (replays exactly)
   std::string how;      // which family of candidates won, e.g. "hull m=0.50 ccw slow"
   int attempts = 0;     // simulated tries, the empty-rope check not counted
+  bool sturdy = false;  // the winning stroke also wins begun 1 frame later, and 2 or 3 frames later 0.03 aside
+  int sturdinessPlays = 0;  // the replays that checked it (and the fragile wins before it)
   float decidedAt = 0;  // game seconds at which the winning try was decided
   double seconds = 0;   // wall-clock time spent on the level
   bool emptyRopeHeld = false;
   std::string emptyRopeEnd;     // how the empty stroke's attempt ended ("empty rope" when it held)
   std::string emptyRopeStroke;  // the stroke used for that check
   std::string error;            // data or process failure; the level then counts as unsolved
+  // How much the level asks beyond the obvious: which of the simple strokes (a circle round the
+  // targets' bounding box, the convex loop round targets and anchor; both ways round) win it.
+  std::vector<std::pair<std::string, bool>> simpleStrokes;
+  int simpleWins = 0;
 
   bool ok() const { return solved && emptyRopeHeld && error.empty(); }
   nlohmann::json ToJson() const;

@@ -83,6 +83,10 @@ bool LevelLoader::GetFinalWinState() {
   return _objManager->CheckFinalWin();
 }
 
+LoseReason LevelLoader::GetFinalLoseReason() const {
+  return _objManager ? _objManager->FinalLoseReason() : LoseReason::None;
+}
+
 void LevelLoader::SetNextLevel() {
   // The counter stops at the largest 32-bit value rather than wrapping to a negative level; a
   // negative one was played as the first level, so the second comes next.

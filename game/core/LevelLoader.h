@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/core/LevelData.h"
+#include "game/core/LoseReason.h"
 
 class ObjManager;
 
@@ -26,6 +27,8 @@ class LevelLoader : public engine::Component {
   void SetupLevel();
   // The final win test of the level placed last; false when it has no object manager.
   bool GetFinalWinState();
+  // Why that test failed (None when it passed, or when there is no object manager to ask).
+  LoseReason GetFinalLoseReason() const;
   void SetNextLevel();
   void CleanLevelLoader();
   void DeletePref();

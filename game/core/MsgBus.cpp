@@ -18,17 +18,22 @@ void MsgBus::Awake() {
 
 void MsgBus::GameStart() {
   _isEnd = false;
+  _loseReason = LoseReason::None;
   OnGameStart.Raise();
 }
 
 void MsgBus::GameReplay() {
   _isEnd = false;
+  _loseReason = LoseReason::None;
   OnGameReplay.Raise();
 }
 
-void MsgBus::GameEnd(bool isWin, float delay) {
+void MsgBus::GameEnd(bool isWin, float delay) { GameEnd(isWin, delay, LoseReason::None); }
+
+void MsgBus::GameEnd(bool isWin, float delay, LoseReason why) {
   if (_isEnd) return;
   _isEnd = true;
+  _loseReason = isWin ? LoseReason::None : why;
   OnGameEnd.Raise(isWin, delay);
 }
 

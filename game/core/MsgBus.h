@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Event.h"
+#include "game/core/LoseReason.h"
 
 class MsgBus : public engine::Component {
  public:
@@ -27,6 +28,9 @@ class MsgBus : public engine::Component {
   void GameStart();
   void GameReplay();
   void GameEnd(bool isWin, float delay);
+  // The same, with why a loss came about; the reason is kept only when this end gets through the
+  // guard, so it always belongs to the end the handlers heard.
+  void GameEnd(bool isWin, float delay, LoseReason why);
   void DrawUp();
   void UpdateCharactorSkin(std::string skin);
   void ShowToast(std::string msg, std::string color);
@@ -36,8 +40,13 @@ class MsgBus : public engine::Component {
   void UpdateLastLevelLabel();
 
   // Opens the end guard, as a start or replay does (for raisers that run the start handlers themselves).
-  void OpenEndGuard() { _isEnd = false; }
+  void OpenEndGuard() {
+    _isEnd = false;
+    _loseReason = LoseReason::None;
+  }
   bool isEnd() const { return _isEnd; }
+  // Why the last attempt ended as lost; None for a win, while undecided, or when its rule gave none.
+  LoseReason loseReason() const { return _loseReason; }
 
   static void Register(engine::ComponentRegistry& registry);
 
@@ -46,4 +55,5 @@ class MsgBus : public engine::Component {
 
  private:
   bool _isEnd = false;
+  LoseReason _loseReason = LoseReason::None;
 };

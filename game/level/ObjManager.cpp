@@ -45,23 +45,27 @@ void ObjManager::Update() {
   if (isEnd) return;
   auto untouched = [](const engine::Ref<testObj>& t) { return !t || t->State == ObjState::Init; };
   if (engine::Time::time() > _earlyEndCheckTime && std::all_of(objs.begin(), objs.end(), untouched)) {
-    MsgBus::_->GameEnd(false, 0);
+    MsgBus::_->GameEnd(false, 0, LoseReason::EmptyRope);
     engine::Log::Info("LOSE due to <b><color=red>EMPTY ROPE</color></b>");
   }
   auto hitByTrash = [](const engine::Ref<testObj>& t) { return t && t->State == ObjState::TrashTouch; };
   if (std::any_of(objs.begin(), objs.end(), hitByTrash)) {
-    MsgBus::_->GameEnd(false, 0);
+    MsgBus::_->GameEnd(false, 0, LoseReason::TrashHitGem);
     isEnd = true;
   }
 }
 
-bool ObjManager::CheckFinalWin() const {
+bool ObjManager::CheckFinalWin() const { return FinalLoseReason() == LoseReason::None; }
+
+LoseReason ObjManager::FinalLoseReason() const {
   const std::vector<engine::Vec2>& outline = DragRope::_->listPoint;
   for (auto& trash : trashes)
-    if (trash && Lumo::LumoMaths::IsPointInPolygon2D(outline, trash->transform.position())) return false;
+    if (trash && Lumo::LumoMaths::IsPointInPolygon2D(outline, trash->transform.position()))
+      return LoseReason::TrashInLoop;
   for (auto& target : objs)
-    if (target && !Lumo::LumoMaths::IsPointInPolygon2D(outline, target->transform().position())) return false;
-  return true;
+    if (target && !Lumo::LumoMaths::IsPointInPolygon2D(outline, target->transform().position()))
+      return LoseReason::GemGotAway;
+  return LoseReason::None;
 }
 
 void ObjManager::Register(engine::ComponentRegistry& registry) {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "game/core/LoseReason.h"
 #include "game/level/testObj.h"
 
 class ObjManager : public engine::Component {
@@ -20,6 +21,8 @@ class ObjManager : public engine::Component {
   engine::Ref<engine::GameObject> trashContainer;     // parent of the trash objects (level data)
 
   bool CheckFinalWin() const;
+  // What the final win test found wrong, in its order (trash first, then targets); None for a win.
+  LoseReason FinalLoseReason() const;
 
   static void Register(engine::ComponentRegistry& registry);
 

@@ -8,6 +8,7 @@
 #include "game/ui/KeyCountUI.h"
 #include "game/ui/LevelLabel.h"
 #include "game/ui/TutoHand.h"
+#include "game/ui/TutoHint.h"
 #include "game/ui/UIController.h"
 #include "game/ui/UI_InGame.h"
 #include "game/ui/UI_stack.h"
@@ -19,6 +20,7 @@ void RegisterGameUIComponents(engine::ComponentRegistry& registry) {
   UI_stack::Register(registry);
   CheckToShowTutorial::Register(registry);
   TutoHand::Register(registry);
+  TutoHint::Register(registry);
   CoinText::Register(registry);
   LevelLabel::Register(registry);
   CanvasScalerUI::Register(registry);

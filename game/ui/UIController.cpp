@@ -55,7 +55,7 @@ engine::Routine UIController::Coutdown() {
     co_await oneSecond;
     --count;
   }
-  MsgBus::_->GameEnd(false, 0);
+  MsgBus::_->GameEnd(false, 0, LoseReason::TimeUp);
 }
 
 void UIController::StartCountdownToLose() {
@@ -70,7 +70,7 @@ engine::Routine UIController::CoutdownToLose() {
   co_await engine::WaitForSeconds{wait};
   engine::Log::Info("END");
   bool won = LevelLoader::_->GetFinalWinState();
-  MsgBus::_->GameEnd(won, 0);
+  MsgBus::_->GameEnd(won, 0, won ? LoseReason::None : LevelLoader::_->GetFinalLoseReason());
 }
 
 void UIController::StopCountdownToLose() { _countdownToLose.Stop(); }

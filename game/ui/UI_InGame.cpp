@@ -77,6 +77,7 @@ void UI_InGame::ShowEndGameNoti(bool isWin) {
   Toggle(false);
   if (_state != 0) return;
   _state = _lastState = isWin ? 1 : 2;
+  _loseReason = isWin || !MsgBus::_ ? LoseReason::None : MsgBus::_->loseReason();
   if (isWin) {
     PlaySound(confettiClip);
     StartCoroutine(ShowWinRoutine());
@@ -173,6 +174,11 @@ engine::Routine UI_InGame::ShowLoseRoutine() {
   }
   Show(winNoti, false);
   Show(loseNoti, true);
+  if (loseReasonText) {
+    // The player learns what to do differently; a loss without a known cause shows the notice alone.
+    loseReasonText->text = LoseReasonText(_loseReason);
+    loseReasonText->gameObject()->SetActive(_loseReason != LoseReason::None);
+  }
   if (endGameAnim) endGameAnim->SetState(AnimState::Lose, true);
   ShowObjectOf(skipLevelButton, true);
   ShowObjectOf(nextOnLoseButton, false);
@@ -345,6 +351,7 @@ void UI_InGame::Register(engine::ComponentRegistry& registry) {
       .Field("homePanel", &UI_InGame::homePanel)
       .Field("shopController", &UI_InGame::shopController)
       .Field("shopTabView", &UI_InGame::shopTabView)
+      .Field("loseReasonText", &UI_InGame::loseReasonText)
       .Action("ShowEndGameNoti", &UI_InGame::ShowEndGameNoti)
       .Action("X3RewardAds", &UI_InGame::X3RewardAds)
       .Action("Toggle", &UI_InGame::Toggle)

@@ -19,6 +19,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/ads/IAdsClient.h"
 #include "game/characters/BaseGraphicSpine.h"
+#include "game/core/LoseReason.h"
 #include "game/shop/RewardUnlockPanel.h"
 #include "game/shop/Shop.h"
 #include "game/shop/TabView.h"
@@ -65,6 +66,7 @@ class UI_InGame : public engine::Component {
   engine::AudioClip winClip;                              // when the win screen opens
   engine::AudioClip loseClip;                             // when the lose screen opens
   std::vector<engine::Ref<engine::GameObject>> coinObjs;  // the pool, filled before the first frame
+  engine::Ref<engine::Text> loseReasonText;  // optional: under the lose notice, why the attempt was lost
 
   engine::Ref<engine::GameObject> panelExit;  // optional
   engine::Ref<engine::GameObject> settingPanel;
@@ -122,4 +124,5 @@ class UI_InGame : public engine::Component {
 
   int _state = 0;      // end shown in this attempt: 0 none, 1 win, 2 lose
   int _lastState = 0;  // the same, kept across a replay
+  LoseReason _loseReason = LoseReason::None;  // of the loss being shown, as the bus had it at the end
 };

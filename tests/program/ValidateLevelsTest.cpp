@@ -28,13 +28,33 @@ nlohmann::json Json(const Outcome& o) {
   return j;
 }
 
-TEST(ValidateLevels, EveryCatalogueLevelIsSolvedAndLosesToAnEmptyStroke) {
+// The first three levels teach the gesture with gems alone; every later one has something in it
+// (trash, an obstacle, a hazard) that a plain circle drawn round the gems does not get past.
+constexpr int kTeachingLevels = 3;
+// The one exception, a rest after the first walls: Shelf (entry 9, "Level 10"). Since the rope keeps
+// what it holds, a circle round its two gems no longer loses the one on the shelf, and no bin placed
+// there yet leaves the bot a way round.
+constexpr int kCircleRest = 9;
+
+// One run for both checks: the whole catalogue's validation is the slow part.
+TEST(ValidateLevels, EveryCatalogueLevelIsSolvedLosesToAnEmptyStrokeAndAsksMoreThanACircle) {
   Outcome run = Lasso("validate-levels --json --jobs 2");
   nlohmann::json report = Json(run);
   ASSERT_TRUE(report.contains("levels")) << run.out;
-  EXPECT_GE(report["total"].get<int>(), 30);
+  EXPECT_GE(report["total"].get<int>(), 64);
   for (const auto& level : report["levels"]) {
-    SCOPED_TRACE("level " + std::to_string(level["level"].get<int>()));
+    const int index = level["level"].get<int>();
+    SCOPED_TRACE("level " + std::to_string(index));
+    // The difficulty figures: the four simple strokes, each won or not, and how many of them won.
+    const auto& simple = level["simpleStrokes"];
+    ASSERT_EQ(simple.size(), 4u) << level.dump();
+    int wins = 0;
+    for (const char* name : {"circle ccw", "circle cw", "hull ccw", "hull cw"}) wins += simple.at(name).get<bool>();
+    EXPECT_EQ(level["simpleWins"].get<int>(), wins);
+    if (index >= kTeachingLevels && index != kCircleRest) {
+      EXPECT_FALSE(simple["circle ccw"].get<bool>()) << "a plain circle wins it";
+      EXPECT_FALSE(simple["circle cw"].get<bool>()) << "a plain circle wins it";
+    }
     EXPECT_TRUE(level["solved"].get<bool>()) << level.dump();
     EXPECT_FALSE(level["stroke"].get<std::string>().empty());
     EXPECT_GE(level["attempts"].get<int>(), 1);
@@ -49,12 +69,12 @@ TEST(ValidateLevels, EveryCatalogueLevelIsSolvedAndLosesToAnEmptyStroke) {
 
 TEST(ValidateLevels, AReportedStrokeReplaysToTheSameWin) {
   // "Wall Between": the loop has to go round an obstacle, so the stroke is not a plain hull.
-  Outcome run = Lasso("validate-levels --json --level 9");
+  Outcome run = Lasso("validate-levels --json --level 10");
   ASSERT_EQ(run.status, 0) << run.out;
   nlohmann::json level = Json(run)["levels"][0];
   ASSERT_TRUE(level["solved"].get<bool>()) << level.dump();
   int frames = (level["countTime"].get<int>() + 3) * 60;
-  Outcome replay = Lasso("simulate --json --level 9 --frames " + std::to_string(frames) + " --stroke \"" +
+  Outcome replay = Lasso("simulate --json --level 10 --frames " + std::to_string(frames) + " --stroke \"" +
                          level["stroke"].get<std::string>() + "\"");
   ASSERT_EQ(replay.status, 0) << replay.out;
   nlohmann::json attempt = Json(replay);

@@ -2,7 +2,8 @@
 """Writes the level templates data/levels/levelNN.json and the catalogue data/levels/catalogue.json.
 
 Run from anywhere: python3 tools/levels/make_levels.py. Every level is laid out for the portrait
-camera (the visible world is x in [-2.8, 2.8], y in [-4.5, 5.5]; the rope's anchor is at (0, -3.4)).
+camera (the visible world is x in [-2.8, 2.8], y in [-4, 6]; the HUD covers it above y 4.8 and the
+skip button its bottom right corner; the rope's anchor is at (0, -3.4)).
 After a change, `lasso validate-levels` must still find a winning stroke for every level.
 """
 import json
@@ -68,8 +69,17 @@ def trash(x, y):
         {"type": "ShapeRenderer", "sortingOrder": 3, "shapes": bin_shapes()}]}
 
 
-def walker(uid, a, b, speed):
-    """Trash carried by a crab: walks between a and b (a ghost while the player draws, solid after)."""
+def walker(uid, a, b, speed, crab=True):
+    """Trash carried by a crab: walks between a and b (a ghost while the player draws, solid after).
+    Without the crab it is a bin sliding on its own between the two points."""
+    if not crab:
+        return {"name": "SlidingBin", "tag": "Trash", "layer": "Trash", "position": list(a), "components": [
+            {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+            {"type": "BoxCollider2D", "size": [0.45, 0.55]},
+            {"type": "MovingObject", "startPosition": "#%s-a" % uid, "endPosition": "#%s-b" % uid, "speed": speed},
+            {"type": "ShapeRenderer", "sortingOrder": 3, "shapes": bin_shapes() + [
+                {"type": "roundedRect", "size": [0.6, 0.08], "cornerRadius": 0.04, "offset": [0, -0.32],
+                 "color": "#c9d3dc"}]}]}
     crab = {"id": uid + "-crab", "name": "Crab", "position": [0, -0.58], "scale": 0.5, "components": [
         {"type": "SkeletonAnimation", "skeletonData": "skeletons/walker.json", "animationName": "idle",
          "sortingOrder": 4},
@@ -141,13 +151,20 @@ def hand_shapes():
     return hand["shapes"], hand["size"]
 
 
-def tutorial(loop):
+def tutorial(loop, until=None, hint=None):
     """A dashed ghost of the loop to draw and a hand that traces its first stretch from the anchor,
-    again and again, until the finger lifts after the player's first stroke."""
+    again and again, until the finger lifts after the player's first stroke. `until`: shown while the
+    stored level counter is below it (the first three levels without it); `hint`: one line of advice
+    on the HUD while it shows."""
+    check = {"type": "CheckToShowTutorial"}
+    if until is not None:
+        check["untilLevel"] = until
+    if hint:
+        check["hint"] = hint
     shapes, size = hand_shapes()
     scale = 0.7 / size[1]  # the hand is 0.7 world units tall
     points = [list(ANCHOR)] + [list(p) for p in loop] + [list(ANCHOR)]
-    return {"name": "Tutorial", "components": [{"type": "CheckToShowTutorial"}], "children": [
+    return {"name": "Tutorial", "components": [check], "children": [
         {"name": "GhostLoop", "components": [
             {"type": "LineRenderer", "positions": points, "startWidth": 0.07, "endWidth": 0.07,
              "colorGradient": ["#ffffffa0"], "textureMode": "Tile", "sortingOrder": 8,
@@ -195,17 +212,26 @@ def count_time(spots, slack, detour=1.0):
     return int(math.ceil(hull_perimeter(ring) * detour / DRAW_SPEED + SETTLE + slack))
 
 
-def level(name, gems=(), trashes=(), objects=(), walkers=(), slack=5, detour=1.0, spots=(), tutor=None):
+def ink(nodes):
+    """The level's own ink: the rope grows at most `nodes` nodes (0.25 world units apart)."""
+    return {"name": "Ink", "components": [{"type": "LevelInk", "maxPointCount": nodes}]}
+
+
+def level(name, gems=(), trashes=(), objects=(), walkers=(), sliders=(), slack=5, detour=1.0, spots=(), tutor=None,
+          ink_nodes=None, until=None, hint=None):
     """One template: an ObjManager over its gems, the other objects, and a trash container.
-    `gems` holds (x, y) for a plain gem or a ready-made gem; `walkers` holds (a, b, speed)."""
+    `gems` holds (x, y) for a plain gem or a ready-made gem; `walkers` (crabs carrying trash) and
+    `sliders` (bins sliding on their own) hold (a, b, speed); `ink_nodes` gives the level its own ink."""
     gem_objs = [g if isinstance(g, dict) else gem(*g) for g in gems]
     markers, walker_objs = [], []
-    for i, (a, b, speed) in enumerate(walkers):
+    for i, (a, b, speed, crab) in enumerate([(*w, True) for w in walkers] + [(*w, False) for w in sliders]):
         uid = "walker%d" % i
         markers += [marker(uid + "-a", a), marker(uid + "-b", b)]
-        walker_objs.append(walker(uid, a, b, speed))
+        walker_objs.append(walker(uid, a, b, speed, crab))
     where = [tuple(g["position"]) for g in gem_objs] + list(spots)
-    extras = [tutorial(tutor)] if tutor else []
+    extras = [tutorial(tutor, until, hint)] if tutor else []
+    if ink_nodes:
+        extras.append(ink(ink_nodes))
     return {
         "name": name,
         "countTime": count_time(where, slack, detour),
@@ -216,9 +242,17 @@ def level(name, gems=(), trashes=(), objects=(), walkers=(), slack=5, detour=1.0
     }
 
 
-# The catalogue, in play order. The first three teach the gesture: gems only, time to spare.
+# The catalogue, in play order: one idea at a time, then the ideas together, with a few easier
+# levels to rest on. The first three teach the gesture: gems only, time to spare.
 # Remember when laying out hazards: the tightening rope hauls what it holds down to the anchor, so
-# what lies between the gems and the anchor matters most.
+# what lies between the gems and the anchor matters most. Every level from the fourth on has
+# something that beats a plain circle round the gems (`lasso validate-levels` measures it).
+def cup(name, x, y, width=1.3, height=1.1):
+    """A cup open at the top: its base at y, its walls rising from it."""
+    return [box(name + "Base", x, y, width, 0.2), box(name + "Left", x - width / 2 + 0.1, y + height / 2 - 0.05, 0.2, height),
+            box(name + "Right", x + width / 2 - 0.1, y + height / 2 - 0.05, 0.2, height)]
+
+
 LEVELS = [
     level("First Loop", gems=[(0, 0.8)], slack=20, tutor=[(-0.9, 0.2), (-0.6, 1.6), (0.6, 1.6), (0.9, 0.2)]),
     level("Two Together", gems=[(-0.5, 1.2), (0.5, 1.2)], slack=20,
@@ -226,81 +260,169 @@ LEVELS = [
     level("Up And Over", gems=[(-1.0, 0.2), (0.9, 2.2)], slack=15,
           tutor=[(-1.9, -0.2), (-1.6, 1.0), (0.2, 2.9), (1.6, 2.6), (1.4, 0.6)]),
 
-    # Trash: leave it outside the loop; the loop may have to bend round it.
-    level("First Bin", gems=[(-1.0, 0.8), (1.0, 0.8), (0, 2.3)], trashes=[(-1.9, 3.6)], slack=10),
-    level("Keep It Out", gems=[(-0.8, 1.0), (0.8, 1.0)], trashes=[(0, 2.1)], slack=9),
-    level("Bin Below", gems=[(-0.9, 2.4), (0.9, 2.4)], trashes=[(0.3, 0.4)], slack=8, detour=1.1),
+    # Trash: leave it outside the loop; the loop may have to bend round it. The first bin is taught
+    # by the hand: a loop hugging the gems, the bin left out.
+    level("First Bin", gems=[(-0.9, 1.0), (0.9, 1.0), (0.3, 2.0)], trashes=[(-0.9, 2.3)], slack=12,
+          tutor=[(1.5, 0.3), (1.55, 1.3), (0.9, 2.55), (0.2, 2.7), (-0.35, 1.95), (-1.5, 1.25), (-1.5, 0.4)], until=4,
+          hint="Leave the bin outside the loop!"),
+    level("Keep It Out", gems=[(-0.9, 1.0), (0.9, 1.0)], trashes=[(0, 1.75)], slack=9),
+    level("Bin Below", gems=[(-0.9, 2.4), (0.9, 2.4)], trashes=[(0.2, 1.5)], slack=8, detour=1.1),
     level("Three And Two", gems=[(-1.4, 1.4), (0, 2.6), (1.4, 1.4)], trashes=[(-0.7, 3.3), (0.7, 0.6)], slack=8,
           detour=1.1),
+    level("Bins Between", gems=[(-1.6, 2.0), (0, 2.0), (1.6, 2.0)], trashes=[(-0.8, 0.8), (0.8, 0.8)], slack=7,
+          detour=1.1),
+    level("Zigzag", gems=[(-1.2, 0.2), (1.1, 1.3), (-1.0, 2.5), (1.0, 3.7)],
+          trashes=[(1.5, -0.4), (-1.6, 1.4), (1.8, 2.6)], slack=7),
 
     # Objects tagged "Obj": the stroke may not cross them; the rope wraps them with the gems.
     level("Shelf", gems=[(0.3, 1.42), (-0.6, 0.3)],
-          objects=[box("Shelf", 0, 1.0, 2.0, 0.25)], trashes=[(1.9, 2.6)], slack=8),
-    level("The Cup", gems=[(0, 1.5), (1.5, 2.8)],
-          objects=[box("CupBase", 0, 0.9, 1.3, 0.2), box("CupLeft", -0.6, 1.45, 0.2, 1.1),
-                   box("CupRight", 0.6, 1.45, 0.2, 1.1)], trashes=[(-1.8, 2.4)], slack=8),
+          objects=[box("Shelf", 0, 1.0, 2.0, 0.25)], trashes=[(1.9, 2.6), (-1.6, 2.0)], slack=8),
     level("Wall Between", gems=[(-0.9, 1.8), (0.9, 1.8)],
-          objects=[box("Wall", 0, 1.8, 0.3, 2.4)], trashes=[(0, 3.8)], slack=7),
+          objects=[box("Wall", 0, 1.8, 0.3, 2.4)], trashes=[(0, 3.8), (0.6, 2.8)], slack=7),
     # A gem beyond an obstacle (seen from the anchor) gets squeezed between the rope and the obstacle
     # and pops out through the rope: keep gems beside or below obstacles, never right above them.
     level("Rock Garden", gems=[(-1.3, 2.2), (1.3, 2.2), (0, 0.4)],
-          objects=[disc("Rock", 0, 1.8, 0.45), disc("Pebble", -1.7, 0.2, 0.3)], trashes=[(-2.1, 3.6), (2.0, 0.0)],
+          objects=[disc("Rock", 0, 1.8, 0.45), disc("Pebble", -1.7, 0.2, 0.3)], trashes=[(-2.1, 3.6), (1.7, 0.6)],
           slack=7),
+    level("Under Cover", gems=[(-0.8, 1.4), (0.8, 1.4)], objects=[box("Roof", 0, 2.3, 2.2, 0.25)],
+          trashes=[(0, 2.8)], slack=7),
+    level("Posts", gems=[(0, 2.0), (-1.5, 0.0)],
+          objects=[disc("Post", -0.55, 2.5, 0.2), disc("Post", 0.55, 2.5, 0.2), disc("Post", -0.55, 1.5, 0.2),
+                   disc("Post", 0.55, 1.5, 0.2)], trashes=[(1.7, 2.0), (0, 3.6), (-1.9, 1.9)], slack=6),
+    level("Chimney", gems=[(-0.9, 3.4), (0.9, 3.4)],
+          objects=[box("ChimneyLeft", -1.3, 1.2, 0.3, 3.2), box("ChimneyRight", 1.3, 1.2, 0.3, 3.2)],
+          trashes=[(-2.1, 0.8), (2.1, 0.8), (0, 3.75)], slack=6),
+    level("Overhang", gems=[(-0.6, 0.9), (0.6, 0.9), (-1.9, 0.4)], objects=[box("Roof", 0, 1.8, 2.4, 0.25)],
+          trashes=[(-0.5, 2.25), (1.8, 0.8)], slack=6),
+
+    # Cups and planks: the loop takes the whole cup, so what sits in it comes along.
+    level("The Cup", gems=[(0, 1.5), (1.6, 2.2)], objects=cup("Cup", 0, 0.9), trashes=[(-1.8, 2.4), (0.6, 3.1)],
+          slack=8),
+    level("Plank", gems=[(-0.5, 0.9), (1.5, 1.2)], objects=[box("Plank", 0.1, 1.75, 2.6, 0.2, rot=18)],
+          trashes=[(0.5, 2.35), (-1.8, 1.8), (0.6, 0.3)], slack=7),
+    level("Two Cups", gems=[(-1.2, 1.0), (1.2, 2.2)], objects=cup("LeftCup", -1.2, 0.5, 1.1, 0.9) +
+          cup("RightCup", 1.2, 1.7, 1.1, 0.9), trashes=[(-0.2, 3.2), (-1.9, 2.6)], slack=7),
+    level("Breather", gems=[(-1.0, 1.8), (1.0, 1.8), (0, 0.6)], objects=[box("Beam", 0, 3.4, 1.6, 0.25)],
+          trashes=[(0, 2.35)], slack=8),
 
     # Walkers: trash on legs, harmless while you draw, solid once the finger lifts. Keep the loop
     # out of their way.
-    level("Walker", gems=[(-0.6, 2.2), (0.6, 2.2)], walkers=[((-2.3, 0.2), (-0.8, 0.2), 1.0)], slack=7),
+    level("Walker", gems=[(-0.9, 2.2), (0.9, 2.2)], trashes=[(0, 2.55)], walkers=[((-2.3, 1.0), (-0.9, 1.0), 1.0)], slack=7),
     level("Crossing", gems=[(-1.0, 1.0), (1.0, 2.2), (0, 3.6)],
           walkers=[((2.3, 0.2), (-0.6, 0.2), 0.9), ((-2.3, 2.6), (-0.9, 2.6), 0.8)], slack=7),
-    level("Patrol", gems=[(-0.45, 2.1), (0.45, 2.1)], trashes=[(0, 3.4)],
+    level("Patrol", gems=[(-0.9, 2.4), (0.9, 2.4)], trashes=[(0, 2.75)],
           walkers=[((1.3, -2.2), (1.3, 1.2), 1.0), ((-1.3, 1.2), (-1.3, -2.2), 1.0)], slack=6),
+    level("Guarded", gems=[(-1.0, 1.6), (1.0, 1.6), (0, 2.2)],
+          objects=[box("Lintel", 0, 3.0, 1.2, 0.2)], walkers=[((-2.3, -0.4), (-1.2, -0.4), 0.8)],
+          trashes=[(2.0, 0.2), (0, 3.5), (0, 1.0)], slack=6),
+
+    # Moving bins: they slide on their own, ghosts while you draw; the loop keeps out of their track.
+    level("Sliding Bin", gems=[(-0.9, 1.2), (0.9, 1.2)], trashes=[(0, 1.55)], sliders=[((-1.6, 2.8), (1.6, 2.8), 0.8)],
+          slack=7),
+    level("Conveyor", gems=[(-0.9, 1.2), (0.9, 1.2), (0, 0.0)], trashes=[(0, 1.55)],
+          sliders=[((-2.1, -1.0), (-2.1, 3.0), 0.9), ((2.1, 3.0), (2.1, -1.0), 0.9)], slack=6),
+    level("Market Day", gems=[(-1.2, 1.2), (0, 2.2), (1.2, 1.2)],
+          walkers=[((-2.3, 3.2), (2.3, 3.2), 1.5), ((2.3, -0.8), (0.8, -0.8), 1.0)], trashes=[(0, 1.0)], slack=6),
 
     # Mud: gems in it sink; loop the whole way they will go, and mind what lies below.
-    level("Sinking", gems=[piece(0, 2.6)], objects=[mud(0, 2.2, 2.2, 1.4)], slack=8),
+    level("Sinking", gems=[piece(0, 2.6), (0, 0.6)], objects=[mud(0, 2.2, 2.2, 1.4)], trashes=[(-1.0, 1.2), (1.0, 1.2)],
+          slack=8),
     level("Mud Pair", gems=[piece(-0.9, 2.4), (1.2, 0.8)], objects=[mud(-0.9, 2.0, 1.6, 1.6)],
-          trashes=[(-1.9, 0.4), (1.6, 3.2)], slack=7),
+          trashes=[(-1.9, 0.4), (1.6, 3.2), (0.2, 2.6)], slack=7),
     level("Bog", gems=[piece(-1.1, 3.0), piece(1.1, 3.0), (0, 0.6)], objects=[mud(0, 2.6, 3.0, 1.2)],
           trashes=[(-2.1, 0.9), (2.1, 0.9), (0, 1.7)], slack=6, detour=1.1),
+    level("Sinking Sands", gems=[piece(-1.3, 3.2), piece(1.3, 3.2), (0, 1.0)],
+          objects=[mud(-1.3, 2.6, 1.2, 1.6), mud(1.3, 2.6, 1.2, 1.6)], trashes=[(0, 2.9), (1.9, 0.6)], slack=6),
 
     # Hammers: their heads crush gems like trash. Keep the loop and the gems out of the swing.
     level("Hammer Time", gems=[(-0.3, 1.8), (0.5, 2.6)], objects=[hammer("head", 2.3, 0.0, 2.6, "Left", delay=2.5)],
-          slack=7),
+          trashes=[(0.7, 1.5)], slack=7),
     level("Two Hammers", gems=[(0, 1.2), (0, 3.0)],
           objects=[hammer("left", -2.3, 2.1, 1.6, "Right", first_delay=0.5),
-                   hammer("right", 2.3, -0.6, 1.6, "Left", first_delay=1.5)], slack=6),
+                   hammer("right", 2.3, -0.6, 1.6, "Left", first_delay=1.5)], trashes=[(1.1, 2.1)], slack=6),
     level("Anvil", gems=[(-1.2, 1.4), (1.2, 1.4)],
           objects=[hammer("head", -2.3, 0.0, 2.0, "Right", duration=0.4, delay=1.0), box("Anvil", 0, 2.2, 1.2, 0.3)],
-          trashes=[(0, 3.9)], slack=6),
-
-    # Everything together, with less time to spare.
-    level("Far Apart", gems=[(-2.0, -0.8), (2.0, -0.8), (-2.0, 3.9), (2.0, 3.9)], slack=6),
-    level("Bins Between", gems=[(-1.6, 2.0), (0, 2.0), (1.6, 2.0)], trashes=[(-0.8, 1.1), (0.8, 1.1)], slack=5,
-          detour=1.1),
-    level("Zigzag", gems=[(-1.2, 0.2), (1.1, 1.3), (-1.0, 2.5), (1.0, 3.7)],
-          trashes=[(1.5, -0.4), (-1.6, 1.4), (1.8, 2.6)], slack=5),
-    level("Posts", gems=[(0, 2.0), (-1.5, 0.0)],
-          objects=[disc("Post", -0.55, 2.5, 0.2), disc("Post", 0.55, 2.5, 0.2), disc("Post", -0.55, 1.5, 0.2),
-                   disc("Post", 0.55, 1.5, 0.2)], trashes=[(1.7, 2.0), (0, 3.6)], slack=5),
-    level("Chimney", gems=[(-0.4, 3.4), (0.4, 3.4)],
-          objects=[box("ChimneyLeft", -0.95, 1.2, 0.3, 3.2), box("ChimneyRight", 0.95, 1.2, 0.3, 3.2)],
-          trashes=[(-1.9, 0.8), (1.9, 0.8), (-1.9, 3.0)], slack=5),
-    level("Guarded", gems=[(-1.0, 1.6), (1.0, 1.6), (0, 2.2)],
-          objects=[box("Lintel", 0, 3.0, 1.2, 0.2)], walkers=[((-2.3, -0.4), (-1.2, -0.4), 0.8)],
-          trashes=[(2.0, 0.2)], slack=5),
-    level("Sinking Sands", gems=[piece(-1.3, 3.2), piece(1.3, 3.2), (0, 1.0)],
-          objects=[mud(-1.3, 2.6, 1.2, 1.6), mud(1.3, 2.6, 1.2, 1.6)], trashes=[(0, 2.9), (1.9, 0.6)], slack=5),
+          trashes=[(0, 3.9), (0, 1.0)], slack=6),
     level("Hammer Alley", gems=[(0, 0.9), (0, 2.8)],
           objects=[hammer("low", -2.3, -0.6, 2.5, "Right", duration=0.4, first_delay=0.3, delay=2.0),
                    hammer("high", 2.3, 1.9, 1.6, "Left", duration=0.4, first_delay=0.8, delay=1.0)],
-          trashes=[(-1.6, 3.4)], slack=4),
-    level("Market Day", gems=[(-1.2, 1.2), (0, 2.2), (1.2, 1.2)],
-          walkers=[((-2.3, 3.2), (2.3, 3.2), 1.5), ((2.3, -0.8), (0.8, -0.8), 1.0)], slack=4),
-    level("Quick Draw", gems=[(-0.6, 0.8), (0.6, 0.8), (0, 1.8)], trashes=[(-1.4, 2.6), (1.4, 2.6)], slack=2),
-    level("Long Reach", gems=[(-1.9, 4.0), (1.9, 4.0), (0, 0.6)], trashes=[(0, 3.2), (-2.0, 1.6), (2.0, 1.6)],
+          trashes=[(-1.6, 3.4), (-0.95, 1.85)], slack=5),
+    level("Garden Path", gems=[(-0.9, 1.6), (0.9, 1.6), (0, 0.0)], objects=[disc("Bush", 0, 1.0, 0.3)],
+          trashes=[(0, 1.9), (-2.1, 2.9), (2.1, 2.9)], slack=7),
+
+    # Tight time: little to spare beyond drawing and settling.
+    level("Quick Draw", gems=[(-0.9, 1.0), (0.9, 1.0), (0, -0.4)], trashes=[(0, 1.35), (-1.9, 2.2), (1.9, 2.2)],
+          slack=2),
+    level("Long Reach", gems=[(-1.9, 3.9), (1.9, 3.9), (0, 0.6)], trashes=[(0, 3.2), (-2.0, 1.6), (2.0, 1.6)],
           slack=3),
+    level("Hurry Up", gems=[(-1.5, 0.5), (1.5, 0.5), (0, 3.0)], trashes=[(0, 1.3), (-2.2, 2.6), (2.2, 2.6)],
+          slack=2, detour=1.1),
+
+    # Tight ink: the rope is short; the loop has to be the short one.
+    level("Short Rope", gems=[(-0.9, -0.8), (0.9, -0.8)], trashes=[(0, -0.45), (0, 0.9)],
+          ink_nodes=48, slack=6),
+    level("Every Inch", gems=[(-0.9, 0.4), (0.9, 0.4)], objects=[box("Ledge", 0, 1.0, 2.0, 0.2)],
+          trashes=[(0, 1.5), (0, -0.6)], ink_nodes=80, slack=6),
+    level("Thrifty", gems=[(-1.0, -0.8), (1.0, -0.8), (0, 1.3)], trashes=[(0, -0.2), (-2.1, 0.8), (2.1, 0.8)],
+          ink_nodes=60, slack=5),
+
+    # Gems on both sides of something that must stay out of the loop: gather them from two sides.
+    level("Divider", gems=[(-1.3, 0.3), (1.3, 0.3)], objects=[box("Divider", 0, -0.6, 0.3, 3.0)],
+          trashes=[(0, 1.8), (-0.8, 1.6)], slack=6),
+    level("Two Sides", gems=[(-1.6, 0.4), (1.6, 0.4)], trashes=[(0, -1.2), (0, -0.1), (0, 1.0)], slack=6,
+          detour=1.2),
+    level("Pincer", gems=[(-1.9, -0.8), (1.9, -0.8), (0, 2.6)], trashes=[(0, -0.4), (-1.0, 1.6), (1.0, 1.6)],
+          slack=6, detour=1.2),
+
+    # Everything together, with less to spare.
+    level("Crab Shelf", gems=[(-0.9, 1.5), (0.9, 1.5)], objects=[box("Shelf", 0, 2.2, 2.2, 0.25)],
+          walkers=[((-2.3, 0.4), (-1.5, 0.4), 0.8)], trashes=[(0, 2.65), (0, 0.9)], slack=5),
+    level("Mud Cup", gems=[piece(1.4, 3.0), (0, 1.4)], objects=cup("Cup", 0, 0.8) + [mud(1.4, 2.4, 1.2, 1.6)],
+          trashes=[(-1.7, 2.2), (1.6, -0.6), (-0.3, 3.0)], slack=5),
+    level("Hammer Shelf", gems=[(-0.6, 1.2), (0.6, 1.2)],
+          objects=[box("Shelf", 0, 2.0, 2.0, 0.25), hammer("head", 2.3, 0.2, 1.8, "Left", duration=0.4, delay=1.5)],
+          trashes=[(0, 2.5)], slack=5),
+    level("Sliding Wall", gems=[(-0.9, 1.2), (0.9, 1.2)], objects=[box("Wall", 0, 1.2, 0.3, 1.8)], trashes=[(-0.6, 2.2)],
+          sliders=[((-1.8, 2.9), (1.8, 2.9), 1.0)], slack=5),
+    level("Deep Mud", gems=[piece(0, 3.4), (0, 0.4)], objects=[mud(0, 2.6, 1.6, 2.2)],
+          trashes=[(-1.15, 0.8), (1.15, 0.8), (-1.5, 2.6), (1.5, 2.6)], slack=5),
+    level("Crossfire", gems=[(-0.9, 1.6), (0.9, 1.6), (0, 2.8)], trashes=[(0, 1.4)],
+          objects=[hammer("head", -2.3, 0.2, 1.6, "Right", duration=0.4, delay=1.2)],
+          walkers=[((2.3, 3.8), (0.6, 3.8), 0.9)], slack=5),
+    level("Short Cup", gems=[(0, 0.3), (1.3, -0.8)], objects=cup("Cup", 0, -0.3, 1.2, 1.0),
+          trashes=[(-1.6, -0.6), (1.3, 1.5)], ink_nodes=55, slack=5),
+    level("Muddy Sides", gems=[piece(-1.6, 2.4), piece(1.6, 2.4)],
+          objects=[mud(-1.6, 2.0, 1.0, 1.6), mud(1.6, 2.0, 1.0, 1.6)], trashes=[(0, 0.4), (0, 1.6)], slack=5,
+          detour=1.2),
+    level("Quick Hammers", gems=[(-0.9, 1.0), (0.9, 1.0)],
+          objects=[hammer("low", -2.3, -0.4, 0.9, "Right", duration=0.3, first_delay=0.6, delay=1.0),
+                   hammer("high", 2.3, 2.4, 1.7, "Left", duration=0.3, first_delay=1.2, delay=1.0)],
+          trashes=[(0, 1.35)], slack=3),
+    level("Gallery", gems=[(-1.2, 1.2), (0, 2.2), (1.2, 1.2)],
+          objects=[disc("Post", -0.6, 1.7, 0.18), disc("Post", 0.6, 1.7, 0.18), disc("Post", 0, 0.8, 0.18)],
+          trashes=[(-1.9, 2.3), (1.9, 2.3), (0, 3.4), (0, -0.6)], slack=5),
+    level("Easy Does It", gems=[(-0.9, 2.0), (0.9, 2.0)], objects=[box("Bench", 0, 1.2, 1.4, 0.2)],
+          trashes=[(0, 2.6)], slack=7),
+    level("Maze", gems=[(-1.5, 2.6), (1.5, 0.4)],
+          objects=[box("WallA", -0.6, 1.4, 0.25, 2.2), box("WallB", 0.6, 1.9, 0.25, 2.2)],
+          trashes=[(0, 3.6), (-1.8, 0.2), (1.9, 2.4)], slack=5, detour=1.2),
+    level("Rush Hour", gems=[(-0.9, 1.6), (0.9, 1.6)],
+          walkers=[((-2.3, 0.2), (-1.4, 0.2), 0.8)], sliders=[((1.4, 2.8), (-1.4, 2.8), 0.9)],
+          trashes=[(1.8, 0.8), (0, 1.95)], slack=4),
+    level("Sinking Shelf", gems=[piece(0, 3.4), (-1.4, 1.0)], objects=[mud(0, 2.8, 1.4, 1.6), box("Ledge", 0.3, 0.9, 1.6, 0.2)],
+          trashes=[(1.5, 1.6), (-1.6, 3.2)], slack=5),
+    level("Tight Squeeze", gems=[(-0.7, -0.3), (0.7, -0.3), (0, 0.8)],
+          trashes=[(-2.2, 0.8), (2.2, 0.8), (0, -1.5), (0, 1.8)], ink_nodes=60, slack=4),
+    level("Guard Duty", gems=[(0, 1.5), (-1.6, 2.6)], objects=cup("Cup", 0, 0.9),
+          walkers=[((2.3, 2.6), (1.0, 2.6), 0.9)], trashes=[(-1.8, 0.4), (-0.2, 3.1)], slack=4),
+    level("Hammer And Mud", gems=[piece(-1.0, 3.2), (1.0, 1.0)],
+          objects=[mud(-1.0, 2.6, 1.4, 1.6), hammer("head", 2.3, 2.4, 1.6, "Left", duration=0.4, delay=1.2)],
+          trashes=[(0.3, 2.8), (-2.0, 0.6)], slack=4),
+    level("Both Sides Now", gems=[(-1.7, 0.6), (1.7, 0.6), (0, 3.0)], objects=[box("Post", 0, -0.4, 0.3, 2.2)],
+          trashes=[(0, 1.2), (-1.0, 2.2), (1.0, 2.2)], slack=4, detour=1.2),
     level("Grand Tour", gems=[(-1.8, 0.2), (1.8, 0.2), (-1.6, 3.4), (1.6, 3.4), (0, 2.0)],
           objects=[disc("Rock", 0, 0.9, 0.35), box("Beam", 0, 3.0, 1.4, 0.2)],
-          walkers=[((-2.3, -1.2), (-1.0, -1.2), 1.2)], trashes=[(0, 4.0)], slack=3),
+          walkers=[((-2.3, -1.2), (-1.0, -1.2), 1.2)], trashes=[(0, 4.0), (-0.9, 1.5), (0.9, 1.5)], slack=4),
 ]
 
 

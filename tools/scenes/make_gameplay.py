@@ -11,6 +11,7 @@ import json
 import os
 
 from video_toast import add_video_toast
+import advice
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "data", "scenes", "GamePlay.json")
@@ -605,6 +606,7 @@ def canvas():
 
 def main():
     scene = {"name": "GamePlay", "objects": add_video_toast(world_objects() + canvas())}
+    advice.add_advice(scene)
     lines = ["{", '  "name": "GamePlay",', '  "objects": [']
     objs = [json.dumps(o, ensure_ascii=False) for o in scene["objects"]]
     lines.append(",\n".join("    " + o for o in objs))

@@ -41,6 +41,22 @@ TEST_F(MsgBusTest, OnlyTheFirstEndBetweenTwoStartsIsDelivered) {
   EXPECT_EQ(listener->heard.size(), 2u);
 }
 
+TEST_F(MsgBusTest, TheLoseReasonBelongsToTheEndThatGotThrough) {
+  EXPECT_EQ(bus->loseReason(), LoseReason::None);
+  bus->GameEnd(false, 0, LoseReason::TrashHitGem);
+  bus->GameEnd(false, 0, LoseReason::TimeUp);  // dropped by the guard, and so is its reason
+  EXPECT_EQ(bus->loseReason(), LoseReason::TrashHitGem);
+  bus->GameReplay();
+  EXPECT_EQ(bus->loseReason(), LoseReason::None);
+  bus->GameEnd(true, 0, LoseReason::GemGotAway);  // a win has no lose reason, whatever it is given
+  EXPECT_EQ(bus->loseReason(), LoseReason::None);
+  bus->GameStart();
+  bus->GameEnd(false, 0);  // a rule that names no reason
+  EXPECT_EQ(bus->loseReason(), LoseReason::None);
+  EXPECT_EQ(LoseReasonText(LoseReason::TimeUp), "Time's up!");
+  EXPECT_EQ(LoseReasonText(LoseReason::None), "");
+}
+
 TEST_F(MsgBusTest, EndWithoutHandlersStillClosesTheGuardAndStartsOpenIt) {
   bus->GameEnd(false, 0);  // nobody listening yet
   bus->OnGameEnd.Subscribe(listener, &Listener::OnEnd);

@@ -209,24 +209,26 @@ TEST_F(ObjManagerTest, TheEndAndTheWayHomeDisarmTheRules) {
 // x = −2, its right edge x = 2, its bottom y = 0, its top y = 2.
 const std::vector<Vec2> kOutline{{0, 0}, {2, 0}, {2, 2}, {-2, 2}, {-2, 0}, {0, 0}};
 
-TEST_F(ObjManagerTest, TheFinalWinTestLooksAtPositionsOnly) {
+TEST_F(ObjManagerTest, TheFinalWinTestLooksAtPositionsOnlyAndSaysWhatItFoundWrong) {
   struct Case {
     const char* what;
     std::vector<Vec2> outline;
     std::function<void()> arrange;
     bool won;
+    LoseReason why;  // what the lose screen is told; trash is looked at before the gems
   } cases[] = {
-      {"both gems in, the trash out", kOutline, nullptr, true},
-      {"no rope", {}, nullptr, false},
-      {"a gem out", kOutline, [this] { Target(1).transform().SetPosition({3, 1}); }, false},
+      {"both gems in, the trash out", kOutline, nullptr, true, LoseReason::None},
+      {"no rope", {}, nullptr, false, LoseReason::GemGotAway},
+      {"a gem out", kOutline, [this] { Target(1).transform().SetPosition({3, 1}); }, false,
+       LoseReason::GemGotAway},
       {"the trash in", kOutline, [this] { manager().trashes[0]->transform.SetPosition({0, 1}); },
-       false},
+       false, LoseReason::TrashInLoop},
       {"the trash on the right edge (inside)", kOutline,
-       [this] { manager().trashes[0]->transform.SetPosition({2, 1}); }, false},
+       [this] { manager().trashes[0]->transform.SetPosition({2, 1}); }, false, LoseReason::TrashInLoop},
       {"the trash on the left edge (outside)", kOutline,
-       [this] { manager().trashes[0]->transform.SetPosition({-2, 1}); }, true},
+       [this] { manager().trashes[0]->transform.SetPosition({-2, 1}); }, true, LoseReason::None},
       {"the trash on the top edge (inside)", kOutline,
-       [this] { manager().trashes[0]->transform.SetPosition({1, 2}); }, false},
+       [this] { manager().trashes[0]->transform.SetPosition({1, 2}); }, false, LoseReason::TrashInLoop},
       {"a gem faded out inside",
        kOutline,
        [this] {
@@ -234,7 +236,13 @@ TEST_F(ObjManagerTest, TheFinalWinTestLooksAtPositionsOnly) {
          RunUntil(Now() + 2.1);
          ASSERT_FALSE(Target(0).gameObject()->activeInHierarchy());
        },
-       true},
+       true, LoseReason::None},
+      {"a gem out and the trash in", kOutline,
+       [this] {
+         Target(1).transform().SetPosition({3, 1});
+         manager().trashes[0]->transform.SetPosition({0, 1});
+       },
+       false, LoseReason::TrashInLoop},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -242,6 +250,7 @@ TEST_F(ObjManagerTest, TheFinalWinTestLooksAtPositionsOnly) {
     if (c.arrange) c.arrange();
     DragRope::_->listPoint = c.outline;
     EXPECT_EQ(manager().CheckFinalWin(), c.won);
+    EXPECT_EQ(manager().FinalLoseReason(), c.why);
   }
 }
 
