@@ -202,7 +202,10 @@ void OpenMixerAudioInBackground(World& world, const Assets& assets) {
   auto clips = ClipLibrary::Parse(assets.ReadJson(ClipLibrary::kDefaultFile), ClipLibrary::kDefaultFile);
   audio.UseClips(clips);
   audio.SetBackend(std::make_unique<StartingAudio>(audio, [&audio, clips] {
-    return MixerAudio::OpenQuietly(audio, *clips);
+    MixerAudio::Opened opened = MixerAudio::OpenQuietly(audio, *clips);
+    // SDL keeps per-thread state (its error text) for threads it did not make; this one ends here.
+    SDL_TLSCleanup();
+    return opened;
   }));
 }
 
