@@ -109,8 +109,9 @@ fuzz-build: sanitizer-deps $(ASAN_BUILD)/Makefile $(KEEP_LOADED)
 	@# dictionary; every stroke the tests and the README draw.
 	@grep -rhoE '"([^"\\]|\\.)*"' data | sed 's/^"//; s/"$$//' | sort -u | \
 	  split -a 4 -l 1 - $(FUZZ_OUT)/seeds/rich_text/s
+	@# libFuzzer's dictionary takes printable ASCII only: words with other bytes ("—") stay out.
 	@{ cat fuzz/json.dict; grep -rhoE '"([^"\\]|\\.){1,40}"' data/scenes data/levels | sort -u | \
-	  sed 's/\\/\\\\/g; s/"/\\"/g; s/.*/"&"/'; } > $(FUZZ_OUT)/seeds/template.dict
+	  LC_ALL=C grep -v '[^ -~]' | sed 's/\\/\\\\/g; s/"/\\"/g; s/.*/"&"/'; } > $(FUZZ_OUT)/seeds/template.dict
 	@grep -rhoE -- '-?[0-9.]+,-?[0-9.]+(;-?[0-9.]+,-?[0-9.]+)+' tests README.md | sort -u | \
 	  split -a 4 -l 1 - $(FUZZ_OUT)/seeds/stroke/s
 
