@@ -5,23 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/util/Fnv1a.h"
+
 namespace engine {
 
 namespace {
 
-// 64-bit FNV-1a over the mesh, word by word: a few hundred microseconds for the busiest screen.
-struct Hasher {
-  uint64_t h = 1469598103934665603ull;
-  void Add(uint64_t v) {
-    h ^= v;
-    h *= 1099511628211ull;
-  }
-  void Add(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    Add(static_cast<uint64_t>(u));
-  }
-};
+// The mesh hashed word by word: a few hundred microseconds for the busiest screen.
+using Hasher = Fnv1a;
 
 }  // namespace
 

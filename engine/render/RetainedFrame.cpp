@@ -4,21 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/util/Fnv1a.h"
+
 namespace engine {
 
 namespace {
 
-struct Hasher {
-  uint64_t h = 1469598103934665603ull;
-  void Add(uint64_t v) {
-    h ^= v;
-    h *= 1099511628211ull;
-  }
-  void Add(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    Add(static_cast<uint64_t>(u));
-  }
+struct Hasher : Fnv1a {
+  using Fnv1a::Add;
   void Add(const SDL_Rect& r) {
     Add(static_cast<uint64_t>(static_cast<uint32_t>(r.x)) << 32 | static_cast<uint32_t>(r.y));
     Add(static_cast<uint64_t>(static_cast<uint32_t>(r.w)) << 32 | static_cast<uint32_t>(r.h));
