@@ -23,6 +23,7 @@ void Component::SetEnabled(bool enabled) {
     _onEnabled = false;
     CallGuarded(w, "OnDisable", this, [this] { OnDisable(); });
   }
+  if (enabled) w.Reconsider(this);
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

@@ -56,6 +56,7 @@ class Component : public Object {
   friend class PhysicsWorld;
   friend class World;
   GameObject* _gameObject = nullptr;
+  uint64_t _order = 0;  // creation number in its World: the frame's phases run in this order
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

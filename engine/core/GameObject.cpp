@@ -67,6 +67,7 @@ void GameObject::PropagateActivation(bool nowActive) {
         c->_onEnabled = true;
         CallGuarded(_world, "OnEnable", c, [c] { c->OnEnable(); });
       }
+      _world.Reconsider(c);  // active again: back on the lists of the frame's phases
     } else {
       // Deactivation stops the routines for good, as reactivation does not resume them.
       _world.routines().StopAllOf(c);

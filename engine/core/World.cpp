@@ -17,6 +17,17 @@ void Collect(GameObject& o, std::vector<GameObject*>& out) {
   out.push_back(&o);
   for (auto& c : o.children()) Collect(*c, out);
 }
+
+// Calls `visit` on the entries of `list` made before `limit`, in creation order; an entry goes when
+// `visit` returns false. Hooks may add entries meanwhile: those ahead of the walk are visited in
+// this walk, those behind it wait for the next one, as in a walk over every component.
+template <class Fn>
+void Walk(std::map<uint64_t, Component*>& list, uint64_t limit, Fn&& visit) {
+  for (auto it = list.begin(); it != list.end() && it->first < limit;) {
+    if (visit(it->second)) ++it;
+    else it = list.erase(it);
+  }
+}
 }  // namespace
 
 void ReportHookFailure(World& world, const char* what, Component* c, const std::exception& e) {
@@ -44,6 +55,7 @@ World::~World() {
   for (size_t i = 0; i < _roots.size(); ++i) DestroyHooks(*_roots[i]);
   _destroyQueue.clear();
   _routines->StopAll();
+  _toStart.clear(), _toFixedUpdate.clear(), _toUpdate.clear();
   _components.clear();
   _roots.clear();  // objects go before the systems their components are registered with
   _systems.clear();
@@ -53,6 +65,28 @@ World::~World() {
 }
 
 World* World::Current() { return gCurrent; }
+
+void World::Register(Component* c) {
+  c->_order = _nextOrder++;
+  _components.push_back(c);
+  Reconsider(c);
+}
+
+void World::Reconsider(Component* c) {
+  if (c->IsDestroying() || !c->isActiveAndEnabled()) return;
+  if (!c->_started) {
+    _toStart.emplace(c->_order, c);
+    return;
+  }
+  if (!c->_noFixedUpdate) _toFixedUpdate.emplace(c->_order, c);
+  if (!c->_noUpdate) _toUpdate.emplace(c->_order, c);
+}
+
+void World::Unlist(Component* c) {
+  _toStart.erase(c->_order);
+  _toFixedUpdate.erase(c->_order);
+  _toUpdate.erase(c->_order);
+}
 
 GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(*this, std::move(name));
@@ -170,7 +204,10 @@ void World::DestroyNow(GameObject* object) {
   Collect(*object, all);
   std::unordered_set<Component*> dead;
   for (GameObject* o : all)
-    for (auto& c : o->_components) dead.insert(c.get());
+    for (auto& c : o->_components) {
+      dead.insert(c.get());
+      Unlist(c.get());
+    }
   std::erase_if(_components, [&](Component* c) { return dead.count(c) > 0; });
   auto& siblings = object->_parent ? object->_parent->_children : _roots;
   std::erase_if(siblings, [&](const std::unique_ptr<GameObject>& p) { return p.get() == object; });
@@ -184,6 +221,7 @@ void World::DestroyNow(Component* component) {
     CallGuarded(*this, "OnDisable", component, [component] { component->OnDisable(); });
   }
   if (component->_awoken) CallGuarded(*this, "OnDestroy", component, [component] { component->OnDestroy(); });
+  Unlist(component);
   std::erase(_components, component);
   std::erase_if(owner->_components, [&](const std::unique_ptr<Component>& p) { return p.get() == component; });
 }
@@ -306,29 +344,29 @@ void World::Frame() {
   while (_fixedAccumulator >= step - 1e-7 && steps < kMaxFixedStepsPerFrame) {
     _fixedAccumulator -= step;
     ++steps;
-    for (size_t i = 0, n = _components.size(); i < n && i < _components.size(); ++i) {
-      Component* c = _components[i];
-      if (!c->_noFixedUpdate && c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
-        CallGuarded(*this, "FixedUpdate", c, [c] { c->FixedUpdate(); });
-    }
+    Walk(_toFixedUpdate, _nextOrder, [this](Component* c) {
+      if (c->_noFixedUpdate || !c->_started || !c->isActiveAndEnabled() || c->IsDestroying()) return false;
+      CallGuarded(*this, "FixedUpdate", c, [c] { c->FixedUpdate(); });
+      return !c->_noFixedUpdate;
+    });
     for (WorldSystem* s : std::vector(_systems)) s->FixedStep(step);
   }
   if (steps == kMaxFixedStepsPerFrame) _fixedAccumulator = std::min<double>(_fixedAccumulator, step);
 
   // 3. Start, then Update, over the components that existed when the step began.
-  size_t count = _components.size();
-  for (size_t i = 0; i < count && i < _components.size(); ++i) {
-    Component* c = _components[i];
-    if (!c->_started && c->isActiveAndEnabled() && !c->IsDestroying()) {
-      c->_started = true;
-      CallGuarded(*this, "Start", c, [c] { c->Start(); });
-    }
-  }
-  for (size_t i = 0; i < count && i < _components.size(); ++i) {
-    Component* c = _components[i];
-    if (!c->_noUpdate && c->_started && c->isActiveAndEnabled() && !c->IsDestroying())
-      CallGuarded(*this, "Update", c, [c] { c->Update(); });
-  }
+  const uint64_t existing = _nextOrder;
+  Walk(_toStart, existing, [this](Component* c) {
+    if (c->_started || !c->isActiveAndEnabled() || c->IsDestroying()) return false;
+    c->_started = true;
+    CallGuarded(*this, "Start", c, [c] { c->Start(); });
+    Reconsider(c);  // onto the Update and FixedUpdate lists
+    return false;
+  });
+  Walk(_toUpdate, existing, [this](Component* c) {
+    if (c->_noUpdate || !c->_started || !c->isActiveAndEnabled() || c->IsDestroying()) return false;
+    CallGuarded(*this, "Update", c, [c] { c->Update(); });
+    return !c->_noUpdate;
+  });
   MainThreadDispatcher::Drain();
 
   // 4. routines, then late systems

@@ -150,8 +150,13 @@ class World {
   }
 
  private:
+  friend class Component;
   friend class GameObject;
-  void Register(Component* c) { _components.push_back(c); }
+  void Register(Component* c);
+  // Puts a component that may have become active and enabled on the lists of the phases it has work
+  // in (nothing when it is not active and enabled). Called after every change that can make it so.
+  void Reconsider(Component* c);
+  void Unlist(Component* c);
   void RunDestroyQueue();
   void SwitchScene(const std::string& name, const Template& scene);
   void AdvanceSceneLoads();
@@ -168,6 +173,13 @@ class World {
   Random _random;
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<Component*> _components;  // creation order
+  // What each phase of the frame walks, keyed by creation number: components not started yet, and
+  // started ones whose type has FixedUpdate / Update work. A walk drops those it finds inactive,
+  // disabled, destroyed or without work; Reconsider brings them back. So a scene full of hidden
+  // screens costs nothing a frame.
+  using PhaseList = std::map<uint64_t, Component*>;
+  PhaseList _toStart, _toFixedUpdate, _toUpdate;
+  uint64_t _nextOrder = 0;  // creation number of the next component
   std::vector<Object*> _destroyQueue;
   std::vector<WorldSystem*> _systems;
   std::map<std::type_index, std::unique_ptr<WorldSystem>> _ownedSystems;  // torn down after the objects

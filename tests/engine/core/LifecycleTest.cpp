@@ -4,7 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -139,6 +143,140 @@ TEST_F(LifecycleTest, ReparentingUnderAnInactiveObjectRunsTheActivationHooks) {
   item->SetParent(nullptr);
   EXPECT_THAT(journal.lines, ElementsAre("Item.OnDisable", "Item.OnEnable"));
   EXPECT_EQ(world.roots().back().get(), item);
+}
+
+// The frame walks only the components that have work in each phase; these are the changes that move
+// a component onto or off that work while a frame runs, each with the lines of the frames after it.
+struct InFrameChange {
+  const char* name;
+  // Builds the scene (objects A and B, created in that order) and arms the change for frame 2.
+  std::function<void(World&, bool& armed)> setUp;
+  std::vector<std::vector<std::string>> frames;  // frames 2, 3, … without the fixed steps
+};
+
+class InFrameChangeTest : public ::testing::TestWithParam<InFrameChange> {};
+
+// A component without per-frame work of its own: the walks drop it after its first call.
+class Quiet : public Component {
+ protected:
+  void Start() override { Probe::Note(gameObject()->name + ".QuietStart"); }
+};
+
+TEST_P(InFrameChangeTest, TakesEffectWhereTheWalkOverAllComponentsWould) {
+  ProbeJournal journal;
+  World world;
+  bool armed = false;
+  GetParam().setUp(world, armed);
+  world.Frame();  // everything started
+  armed = true;
+  for (const auto& expected : GetParam().frames) {
+    journal.Clear();
+    world.Frame();
+    EXPECT_EQ(journal.Except("FixedUpdate"), expected) << "frame " << world.clock().frameCount();
+  }
+}
+
+// A's Update changes B (whose components come after A's, so ahead of the walk) or B's changes A (behind it).
+void OnUpdateOf(GameObject* actor, bool& armed, std::function<void()> change) {
+  AddProbe(actor, [&armed, change](Probe& p) {
+    p.onUpdate = [&armed, change](Probe&) {
+      if (std::exchange(armed, false)) change();
+    };
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InFrameChangeTest,
+    ::testing::Values(
+        InFrameChange{"ReactivatedAheadOfTheWalkUpdatesThatFrame",
+                      [](World& w, bool& armed) {
+                        GameObject* a = w.CreateGameObject("A");
+                        GameObject* b = w.CreateGameObject("B");
+                        OnUpdateOf(a, armed, [b] { b->SetActive(true); });
+                        AddProbe(b);
+                        w.Frame();
+                        b->SetActive(false);
+                      },
+                      {{"A.Update", "B.OnEnable", "B.Update"}, {"A.Update", "B.Update"}}},
+        InFrameChange{"ReactivatedBehindTheWalkUpdatesFromTheNextFrame",
+                      [](World& w, bool& armed) {
+                        GameObject* a = w.CreateGameObject("A");
+                        GameObject* b = w.CreateGameObject("B");
+                        AddProbe(a);
+                        OnUpdateOf(b, armed, [a] { a->SetActive(true); });
+                        w.Frame();
+                        a->SetActive(false);
+                      },
+                      {{"B.Update", "A.OnEnable"}, {"A.Update", "B.Update"}}},
+        InFrameChange{"DisabledAheadOfTheWalkMissesThatFramesUpdate",
+                      [](World& w, bool& armed) {
+                        GameObject* a = w.CreateGameObject("A");
+                        GameObject* b = w.CreateGameObject("B");
+                        OnUpdateOf(a, armed, [b] { b->GetComponent<Probe>()->SetEnabled(false); });
+                        AddProbe(b);
+                      },
+                      {{"A.Update", "B.OnDisable"}, {"A.Update"}}},
+        InFrameChange{"ActivatedForTheFirstTimeStartsOnTheNextFrame",
+                      [](World& w, bool& armed) {
+                        GameObject* a = w.CreateGameObject("A");
+                        GameObject* b = w.CreateGameObject("B");
+                        b->SetActive(false);
+                        OnUpdateOf(a, armed, [b] { b->SetActive(true); });
+                        AddProbe(b);
+                      },
+                      {{"A.Update", "B.Awake", "B.OnEnable"}, {"B.Start", "A.Update", "B.Update"}}},
+        InFrameChange{"AStartThatHidesItsObjectGetsNoUpdateUntilShownAgain",
+                      [](World& w, bool& armed) {
+                        GameObject* a = w.CreateGameObject("A");
+                        GameObject* b = w.CreateGameObject("B");
+                        b->SetActive(false);
+                        OnUpdateOf(a, armed, [b] { b->SetActive(true); });
+                        AddProbe(b, [](Probe& p) {
+                          p.onStart = [](Probe& self) { self.gameObject()->SetActive(false); };
+                        });
+                        w.Frame();
+                        b->SetActive(true);  // Awake, OnEnable; its Start, in the next frame, hides it
+                      },
+                      {{"A.Update", "B.OnEnable", "B.Update"}, {"A.Update", "B.Update"}}},
+        InFrameChange{"AQuietComponentStartsOnceAndLeavesTheOthersInOrder",
+                      [](World& w, bool& armed) {
+                        GameObject* a = w.CreateGameObject("A");
+                        GameObject* b = w.CreateGameObject("B");
+                        b->SetActive(false);
+                        OnUpdateOf(a, armed, [b] { b->SetActive(true); });
+                        b->AddComponent<Quiet>();
+                        AddProbe(b);
+                      },
+                      {{"A.Update", "B.Awake", "B.OnEnable"}, {"B.QuietStart", "B.Start", "A.Update", "B.Update"},
+                       {"A.Update", "B.Update"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FixedUpdateWalkTest, FollowsDisablingAndEnablingAndReachesComponentsAddedDuringAStep) {
+  ProbeJournal journal;
+  WorldOptions options;
+  options.clock = std::make_unique<ManualClock>(0.02);  // one fixed step a frame
+  World world(std::move(options));
+  bool spawn = true;
+  Probe* spawner = AddProbe(world.CreateGameObject("Spawner"), [&](Probe& p) {
+    p.onFixedUpdate = [&](Probe&) {
+      if (std::exchange(spawn, false)) AddProbe(world.CreateGameObject("Spawned"));
+    };
+  });
+  world.Frame();  // Spawner starts: no step of its own yet
+  journal.Clear();
+  world.Frame();
+  EXPECT_THAT(journal.lines, ElementsAre("Spawner.FixedUpdate", "Spawned.Awake", "Spawned.OnEnable", "Spawned.Start",
+                                         "Spawner.Update", "Spawned.Update"))
+      << "added during a step: started in the same frame, stepped from the next";
+  journal.Clear();
+  spawner->SetEnabled(false);
+  world.Frame();
+  EXPECT_THAT(journal.lines, ElementsAre("Spawner.OnDisable", "Spawned.FixedUpdate", "Spawned.Update"));
+  journal.Clear();
+  spawner->SetEnabled(true);
+  world.Frame();
+  EXPECT_THAT(journal.lines, ElementsAre("Spawner.OnEnable", "Spawner.FixedUpdate", "Spawned.FixedUpdate",
+                                         "Spawner.Update", "Spawned.Update"));
 }
 
 }  // namespace
