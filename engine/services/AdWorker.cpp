@@ -69,6 +69,7 @@ void AdWorker::Stop() {
 }
 
 void AdWorker::Post(double delay, std::function<void()> job) {
+  bool due;
   {
     std::lock_guard lock(_mutex);
     Job j{_now + std::max(0.0, delay), _nextOrder++, std::move(job)};
@@ -76,16 +77,21 @@ void AdWorker::Post(double delay, std::function<void()> job) {
       return a.due < b.due || (a.due == b.due && a.order < b.order);
     });
     _jobs.insert(at, std::move(j));
+    // The worker sleeps until a job is due: a later job only needs a wake-up once the clock gets there.
+    due = HasDueLocked();
   }
-  _wake.notify_all();
+  if (due) _wake.notify_all();
 }
 
 void AdWorker::Advance(double seconds) {
+  bool due;
   {
     std::lock_guard lock(_mutex);
     _now += std::max(0.0, seconds);
+    due = HasDueLocked();
   }
-  _wake.notify_all();
+  // Called every frame: waking the worker when nothing fell due would cost a context switch each time.
+  if (due) _wake.notify_all();
 }
 
 double AdWorker::now() const {
