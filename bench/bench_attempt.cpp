@@ -32,6 +32,13 @@ void BM_AttemptFasterThanRealTime(benchmark::State& state) {
       benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);  // game seconds per wall second
 }
 
+// The part of an attempt before its first stroke frame: a session on the game scene (the scene copied
+// from its parsed data, its first frame), the start pressed; then torn down.
+void BM_AttemptSceneSetUp(benchmark::State& state) {
+  RegisterGameComponents();
+  for (auto _ : state) lasso::Attempt attempt(Headless(), 9, {});
+}
+
 void BM_ValidateCatalogue(benchmark::State& state) {
   RegisterGameComponents();
   lasso::LevelValidator validator({Headless()});
@@ -42,6 +49,7 @@ void BM_ValidateCatalogue(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AttemptFasterThanRealTime)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AttemptSceneSetUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ValidateCatalogue)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/Template.h"
 
@@ -40,9 +42,15 @@ std::shared_ptr<Assets> Assets::For(const fs::path& dataDir) {
 }
 
 void Assets::DropChanged() {
+  // An asset lists the files of the assets it holds as well: each file and stamp is asked about once.
+  std::map<std::tuple<std::string, fs::file_time_type, uintmax_t>, bool> asked;
+  auto unchanged = [&asked](const FileStamp& f) {
+    auto [at, added] = asked.try_emplace({f.path.native(), f.time, f.size});
+    if (added) at->second = Unchanged(f.path, f.time, f.size);
+    return at->second;
+  };
   for (auto it = _files.begin(); it != _files.end();) {
-    bool fresh = std::all_of(it->second.begin(), it->second.end(),
-                             [](const FileStamp& f) { return Unchanged(f.path, f.time, f.size); });
+    bool fresh = std::all_of(it->second.begin(), it->second.end(), unchanged);
     if (fresh) {
       ++it;
     } else {
