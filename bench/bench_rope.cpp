@@ -1,5 +1,5 @@
 // The live rope's cost: one whole game frame (input, physics, the rope's per-frame step with its
-// outline and line, rendering to nothing), split into the game's Box2D step and the game's own
+// outline points and line, rendering to nothing), split into the game's Box2D step and the game's own
 // work around it; the same frame drawn off screen; and one tightening tick.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

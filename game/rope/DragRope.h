@@ -33,7 +33,7 @@ class DragRope : public engine::Component {
   // Scene references.
   engine::Ref<engine::GameObject> currentLine;             // parent of every rope node
   engine::Ref<engine::LineRenderer> currentLineRenderer;   // the stroke, later the rope
-  engine::Ref<engine::EdgeCollider2D> edgeCollider;        // the rope's outline once live
+  engine::Ref<engine::EdgeCollider2D> edgeCollider;        // the loop's outline as it closed (a trigger)
   engine::Ref<engine::Rigidbody2D> start;                  // the anchor the rope starts and ends at
   engine::LayerMask objectsLayerMask;                      // level objects a stroke may not touch
   engine::Ref<engine::LineRenderer> errorLine;             // optional: last point → finger when refused

@@ -141,7 +141,9 @@ void DragRope::RopeStep() {
     if (currentLineRenderer) currentLineRenderer->SetPosition(i, p);
     listPoint.push_back(p);
   }
-  if (edgeCollider) edgeCollider->SetPoints(listPoint);
+  // The edge outline is left where the loop closed: it is a trigger nothing listens to, and moving its
+  // ~300 edges every frame re-synced each one in the broad phase (a tenth of a headless attempt).
+  // What reads the rope's outline reads listPoint.
   float now = engine::Time::time();
   if (now > _time) {
     _time = now + kTickSeconds;

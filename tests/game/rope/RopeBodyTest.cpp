@@ -203,6 +203,7 @@ TEST_F(RopeBodyTest, ALiveLoopListsTheChainFromAnchorToAnchorAndItsOutlineFollow
   EXPECT_EQ(points.back().joint.get(), rope().endJoint());
   EXPECT_EQ(points.back().body.get(), rig[rig.size() - 2].get());
   EXPECT_EQ(rope().colliders().size(), chain.size() - 2);
+  const std::vector<Vec2> closedAt = rope().edgeCollider->points();
 
   // From the next frame on, the outline and the line are the chain's positions, closed at the anchor.
   world->Frames(10);
@@ -216,7 +217,9 @@ TEST_F(RopeBodyTest, ALiveLoopListsTheChainFromAnchorToAnchorAndItsOutlineFollow
   }
   EXPECT_TRUE(Near(outline.front(), kAnchor));
   EXPECT_TRUE(Near(outline.back(), kAnchor));
-  EXPECT_EQ(rope().edgeCollider->points(), outline);
+  // The edge collider keeps the loop as it closed: nothing listens to it, and moving it is not free.
+  EXPECT_EQ(rope().edgeCollider->points(), closedAt);
+  EXPECT_NE(closedAt, outline) << "the rope has moved since";
 }
 
 TEST_F(RopeBodyTest, RestOffsetsShrinkByOneHundredthPerTickEveryFifthOfASecond) {
