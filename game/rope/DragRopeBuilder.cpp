@@ -142,7 +142,9 @@ void DragRope::RopeStep() {
     listPoint.push_back(p);
   }
   if (edgeCollider) edgeCollider->SetPoints(listPoint);
-  float now = engine::Time::time();
+}
+
+void DragRope::TightenWhenDue(float now) {
   if (now > _time) {
     _time = now + kTickSeconds;
     Tighten();
