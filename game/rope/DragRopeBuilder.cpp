@@ -61,6 +61,7 @@ engine::GameObject* DragRope::MakeNode(const char* name, Vec2 position, float ro
   body->SetCollisionDetectionMode(rigType);
   body->SetDrag(0.5f);
   body->SetAngularDrag(10);
+  body->SetInterpolation(engine::RigidbodyInterpolation2D::None);  // drawn by the line, not its transform
 
   auto* joint = node->AddComponent<engine::HingeJoint2D>();
   joint->SetConnectedBody(listRig.back().get());  // configures the connected anchor: a relaxed start
@@ -138,7 +139,9 @@ void DragRope::RopeStep() {
   listPoint.reserve(count);
   for (int i = 0; i < count; ++i) {
     Vec2 p = listTransform[i] ? listTransform[i]->transform.position() : Vec2{};
-    if (currentLineRenderer) currentLineRenderer->SetPosition(i, p);
+    // The line is drawn where its bodies are drawn, between steps; the outline keeps their poses.
+    const engine::Rigidbody2D* body = static_cast<size_t>(i) < listRig.size() ? listRig[i].get() : nullptr;
+    if (currentLineRenderer) currentLineRenderer->SetPosition(i, body ? body->InterpolatedPosition() : p);
     listPoint.push_back(p);
   }
   if (edgeCollider) edgeCollider->SetPoints(listPoint);
