@@ -1,6 +1,8 @@
 #include "src/Attempt.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/time/GameClock.h"
 #include "game/core/MsgBus.h"
@@ -21,6 +23,36 @@ class VerdictListener : public engine::Component {
 };
 
 namespace {
+constexpr int kStrokeRate = 60;  // points of a scripted stroke per game second
+
+// A stroke of one point every 1/60 s as a `fps` clock's frames play it: `lead` frames with the
+// finger up, then the finger's place at each frame, moving straight from point to point, until
+// the stroke's time is over. At 60 fps the finger goes down in the frame after frame `framesRun`;
+// at another rate in the first frame at or after that moment, and the stroke takes as long.
+struct ScriptedStroke {
+  int64_t lead = 0;
+  std::vector<engine::Vec2> frames;
+};
+ScriptedStroke SampleStroke(const std::vector<engine::Vec2>& stroke, int fps, int64_t framesRun) {
+  if (fps == kStrokeRate) return {0, stroke};
+  ScriptedStroke out;
+  const int64_t n = static_cast<int64_t>(stroke.size());
+  int64_t down = framesRun + 1;  // frame of the `fps` clock where the finger goes down
+  while (down * kStrokeRate < (framesRun + 1) * fps) ++down;
+  out.lead = down - (framesRun + 1);
+  for (int64_t j = 0; j * kStrokeRate < n * fps; ++j) {
+    const double at = static_cast<double>(j * kStrokeRate) / fps;  // in stroke points
+    const size_t i = static_cast<size_t>(at);
+    if (i + 1 >= stroke.size()) {
+      out.frames.push_back(stroke.back());
+      continue;
+    }
+    const float along = static_cast<float>(at - static_cast<double>(i));
+    out.frames.push_back(stroke[i] + (stroke[i + 1] - stroke[i]) * along);
+  }
+  return out;
+}
+
 int CountNodes(const DragRope& rope, std::string_view name) {
   int n = 0;
   if (rope.currentLine)
@@ -49,7 +81,7 @@ nlohmann::json AttemptReport::ToJson() const {
 }
 
 Attempt::Attempt(const SessionOptions& session, int level, std::vector<engine::Vec2> stroke, bool pressStart)
-    : _prefs(_store), _stroke(std::move(stroke)), _level(level) {
+    : _prefs(_store), _stroke(std::move(stroke)), _level(level), _fps(std::max(1, session.fps)) {
   _store.SetInt("Level", level);
   _session = std::make_unique<GameSession>(session);
   _verdict = _session->world().CreateGameObject("Verdict")->AddComponent<VerdictListener>();
@@ -61,13 +93,19 @@ Attempt::Attempt(const SessionOptions& session, int level, std::vector<engine::V
     return;
   }
   if (!_session->PressStart()) throw std::runtime_error("the GamePlay scene has no StartButton");
-  if (!_stroke.empty()) _session->ScriptStroke(_stroke);
+  if (_stroke.empty()) return;
+  ScriptedStroke scripted = SampleStroke(_stroke, _fps, _session->world().clock().frameCount());
+  _session->world().Frames(static_cast<int>(scripted.lead));
+  _lead = scripted.lead;
+  _strokeAt = static_cast<float>(_session->world().clock().timeAsDouble() + 1.0 / _fps);
+  _session->ScriptStroke(scripted.frames);
 }
 
 Attempt::~Attempt() = default;
 
 void Attempt::Play(int after, bool stopWhenDecided) {
-  const int64_t frames = static_cast<int64_t>(_stroke.size()) + 2 + after;  // --frames may be INT_MAX
+  const int64_t at60 = static_cast<int64_t>(_stroke.size()) + 2 + after;  // --frames may be INT_MAX
+  const int64_t frames = (at60 * _fps + kStrokeRate - 1) / kStrokeRate - std::exchange(_lead, 0);
   for (int64_t i = 0; i < frames; ++i) {
     _session->world().Frame();
     if (stopWhenDecided && _verdict->decided) break;
@@ -91,6 +129,7 @@ AttemptReport Attempt::Report() const {
   r.decided = _verdict->decided;
   r.won = _verdict->won;
   r.decidedAt = _verdict->time;
+  r.strokeAt = _strokeAt;
   if (r.decided) {
     r.endReason = "time out";
     bool trash = false;

@@ -1,6 +1,7 @@
 // One scripted attempt at a level, as the tools play it: throwaway progress at the chosen level,
-// the start pressed, a stroke (world coordinates, one point a frame, then the finger lifts) and
-// some frames more; then a report of what the rope did and how the attempt was decided.
+// the start pressed, a stroke (world coordinates, one point every 1/60 s, then the finger lifts) and
+// some frames more; then a report of what the rope did and how the attempt was decided. At another
+// frame rate (SessionOptions::fps) the finger moves along the same path in the same game time.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,7 @@ struct AttemptReport {
   std::string endReason;  // "empty rope", "trash contact", "time out", "final check"; "" while undecided
   std::string loseReason;  // the words the lose screen shows ("Trash in the loop!"); "" for a win
   float decidedAt = 0;    // game seconds
+  float strokeAt = 0;     // game seconds of the frame the finger went down in (not in the JSON)
 
   nlohmann::json ToJson() const;
 };
@@ -40,8 +42,9 @@ class Attempt {
   Attempt(const SessionOptions& session, int level, std::vector<engine::Vec2> stroke, bool pressStart = true);
   ~Attempt();
 
-  // Frames for the stroke, the release and the hand-over, then `after` more; stops early once the
-  // attempt is decided and `stopWhenDecided` is set.
+  // Frames for the stroke, the release and the hand-over, then `after` more (counted at 60 fps: at
+  // another rate as many as fill the same game time); stops early once the attempt is decided and
+  // `stopWhenDecided` is set.
   void Play(int after, bool stopWhenDecided = false);
   AttemptReport Report() const;
   GameSession& session() { return *_session; }
@@ -54,6 +57,9 @@ class Attempt {
   VerdictListener* _verdict = nullptr;
   std::vector<engine::Vec2> _stroke;
   int _level;
+  int _fps;
+  int64_t _lead = 0;  // frames already run before the stroke, to take off the first Play
+  float _strokeAt = 0;  // game seconds
 };
 
 }  // namespace lasso

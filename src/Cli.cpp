@@ -57,9 +57,11 @@ constexpr const char* kUsage = R"(usage:
                                        then the game scene
   lasso --headless [--frames N]        the same without window or sound, N frames of 1/60 s (default
                                        600); PLAY is pressed once the game scene is there
-  lasso simulate --level N --stroke "x,y;x,y;..." [--frames N] [--json]
-                                       play one stroke (world coordinates, one point a frame, then the
-                                       finger lifts) and N more frames (default 120); print what happened
+  lasso simulate --level N --stroke "x,y;x,y;..." [--frames N] [--fps N] [--json]
+                                       play one stroke (world coordinates, one point every 1/60 s, then
+                                       the finger lifts) and N more frames (default 120); print what
+                                       happened. --fps: run at N frames a second (default 60; the stroke
+                                       and the frames keep their game time, the physics its 0.02 s step)
   lasso screenshot --level N --out FILE.png [--size WxH] [--frames N] [--stroke "..."] [--home]
                  [--click NAME]        the same, drawn offscreen, saved as a PNG after N frames (default 60);
                                        --home: the home screen, before play is pressed; --click: then press
@@ -96,6 +98,7 @@ struct Options {
   std::vector<std::string> command;  // words that are not options: "prefs", "list"
   bool headless = false;
   std::optional<int> frames;
+  int fps = 60;
   std::optional<int> level;
   std::optional<std::string> out;
   std::optional<std::string> stroke;
@@ -152,6 +155,7 @@ Options Parse(int argc, char** argv) {
     };
     if (a == "--headless") o.headless = true;
     else if (a == "--frames") o.frames = ParseNumber<int>(a, value(), 0);
+    else if (a == "--fps") o.fps = ParseNumber<int>(a, value(), 1, 1000);
     else if (a == "--level") o.level = ParseNumber<int>(a, value(), 0);
     else if (a == "--out") o.out = value();
     else if (a == "--stroke") o.stroke = value();
@@ -346,7 +350,9 @@ std::vector<engine::Vec2> StrokeOption(const Options& o) {
 int Simulate(const Options& o) {
   if (!o.level) throw UsageError{"simulate needs --level N"};
   if (!o.stroke) throw UsageError{"simulate needs --stroke \"x,y;x,y;...\""};
-  Attempt attempt({GameDataDir(), o.seed, Display::None, o.width, o.height, false}, *o.level, StrokeOption(o));
+  SessionOptions session{GameDataDir(), o.seed, Display::None, o.width, o.height, false};
+  session.fps = o.fps;
+  Attempt attempt(session, *o.level, StrokeOption(o));
   attempt.Play(o.frames.value_or(120));
   nlohmann::json report = attempt.Report().ToJson();
   if (o.json) {

@@ -1,5 +1,6 @@
 #include "src/GameSession.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -26,6 +27,7 @@ GameSession::GameSession(const SessionOptions& options) {
   w.dataDir = options.gameData;
   w.seed = options.seed;
   if (options.realTime) w.clock = std::make_unique<engine::RealClock>();
+  else w.clock = std::make_unique<engine::ManualClock>(1.0 / std::max(1, options.fps));
   _world = std::make_unique<engine::World>(std::move(w));
   auto& render = engine::RenderSystem::Of(*_world);
   switch (options.display) {

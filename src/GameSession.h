@@ -26,6 +26,7 @@ struct SessionOptions {
   // The player's launch: the start-up services (ApplicationStart) before the first scene.
   bool appStart = false;
   bool keepLog = false;  // with appStart: leave the engine log on (--log)
+  int fps = 60;  // frames per game second of the manual clock (headless and offscreen runs), 1 or more
 };
 
 // The scene loaded but a component failed to set itself up (a store it cannot write, say): the

@@ -352,6 +352,8 @@ void World::Frame() {
     for (WorldSystem* s : std::vector(_systems)) s->FixedStep(step);
   }
   if (steps == kMaxFixedStepsPerFrame) _fixedAccumulator = std::min<double>(_fixedAccumulator, step);
+  const float fraction = static_cast<float>(std::clamp(_fixedAccumulator / step, 0.0, 1.0));
+  for (WorldSystem* s : std::vector(_systems)) s->FixedStepsDone(fraction);
 
   // 3. Start, then Update, over the components that existed when the step began.
   const uint64_t existing = _nextOrder;
@@ -385,7 +387,9 @@ void World::Frame() {
   }
 
   // 6. render
+  for (WorldSystem* s : std::vector(_systems)) s->BeforeRender();
   for (WorldSystem* s : std::vector(_systems)) s->Render();
+  for (WorldSystem* s : std::vector(_systems)) s->AfterRender();
 }
 
 }  // namespace engine

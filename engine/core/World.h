@@ -30,8 +30,12 @@ class WorldSystem {
   virtual ~WorldSystem() = default;
   virtual void SampleInput() {}
   virtual void FixedStep(float dt) { (void)dt; }  // game seconds
+  // After the frame's fixed steps: how far the frame lies past the last one, 0..1 of a step.
+  virtual void FixedStepsDone(float fraction) { (void)fraction; }
   virtual void LateUpdate() {}                    // after routines resume
+  virtual void BeforeRender() {}                  // around Render: the drawn poses of moving bodies
   virtual void Render() {}
+  virtual void AfterRender() {}
 };
 
 // A scene load spread over frames (LoadSceneAsync): the scene's data is read at the first frame

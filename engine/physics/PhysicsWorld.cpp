@@ -178,6 +178,7 @@ void PhysicsWorld::FixtureLost(b2Fixture* fixture) {
 
 void PhysicsWorld::SyncTransforms() {
   if (_stepping) return;
+  RestoreDrawnPoses();
   for (Rigidbody2D* rb : _liveBodies) rb->SyncFromTransform();
   std::vector<uint32_t> rescaled;
   for (Collider2D* c : _liveColliders)
@@ -189,7 +190,11 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::FixedStep(float dt) {
   RetryPendingJoints();
   SyncTransforms();
-  for (Rigidbody2D* rb : _liveBodies) rb->BeginMove(dt);
+  for (Rigidbody2D* rb : _liveBodies) {
+    rb->BeginMove(dt);
+    rb->_stepFrom = rb->_body->GetPosition();
+    rb->_stepFromAngle = rb->_body->GetAngle();
+  }
   _stepping = true;
   _b2->Step(dt, kVelocityIterations, kPositionIterations);
   _stepping = false;
@@ -197,10 +202,51 @@ void PhysicsWorld::FixedStep(float dt) {
   for (Rigidbody2D* rb : _liveBodies) {
     rb->EndMove();
     rb->WriteToTransform();
+    rb->_stepTo = rb->_body->GetPosition();
+    rb->_stepToAngle = rb->_body->GetAngle();
   }
   DeliverEvents();
   DeliverStays();
   DeliverEvents();  // exits caused by the stay messages
+}
+
+void PhysicsWorld::BeforeRender() {
+  RestoreDrawnPoses();
+  struct Drawn {
+    Rigidbody2D* body;
+    int depth;
+    Vec2 position;
+    float rotation;
+  };
+  std::vector<Drawn> drawn;
+  for (Rigidbody2D* rb : _liveBodies) {
+    if (rb->_interpolation != RigidbodyInterpolation2D::Interpolate || rb->_body->GetType() == b2_staticBody)
+      continue;
+    if (rb->_stepFrom == rb->_stepTo && rb->_stepFromAngle == rb->_stepToAngle) continue;  // still
+    if (rb->MovedSinceStep()) continue;  // drawn where game code put it
+    int depth = 0;
+    for (GameObject* o = rb->gameObject()->parent(); o; o = o->parent()) ++depth;
+    drawn.push_back({rb, depth, rb->InterpolatedPosition(), rb->InterpolatedRotation()});
+  }
+  // A body's drawn pose moves the bodies below it: place parents first, children relative to them.
+  std::stable_sort(drawn.begin(), drawn.end(),
+                   [](const Drawn& a, const Drawn& b) { return a.depth < b.depth; });
+  for (const Drawn& d : drawn) {
+    Transform& t = d.body->transform();
+    _drawn.push_back({Ref<Rigidbody2D>(d.body), t.localPosition, t.localRotation});
+    t.SetPosition(d.position);
+    t.SetRotation(d.rotation);
+  }
+}
+
+void PhysicsWorld::RestoreDrawnPoses() {
+  // Children first, so each gets back exactly the local pose it had.
+  for (auto it = _drawn.rbegin(); it != _drawn.rend(); ++it)
+    if (Rigidbody2D* rb = it->body.get()) {
+      rb->transform().localPosition = it->localPosition;
+      rb->transform().localRotation = it->localRotation;
+    }
+  _drawn.clear();
 }
 
 void PhysicsWorld::DeliverEvents() {

@@ -30,6 +30,11 @@ class Rigidbody2D;
 // then the step's enter/exit messages go out, then trigger-stay for every touching trigger pair.
 // Exits caused by disabling or destroying a collider go out as soon as that operation returns,
 // while both colliders still exist.
+//
+// Drawing between steps: frames rarely fall on steps (a 60 Hz display over 50 Hz steps), so for
+// the time of Render only, every interpolated moving body's transform shows its pose blended
+// between the last two steps (Rigidbody2D::InterpolatedPosition); its children follow. The real
+// poses are put back right after, so game code, win rules and queries never see a drawn pose.
 class PhysicsWorld : public WorldSystem {
  public:
   static constexpr int kVelocityIterations = 8;
@@ -43,7 +48,14 @@ class PhysicsWorld : public WorldSystem {
   // The World's physics, made on first use.
   static PhysicsWorld& Of(World& world);
 
+  void SampleInput() override { RestoreDrawnPoses(); }  // in case a render failed half way
   void FixedStep(float dt) override;
+  void FixedStepsDone(float fraction) override { _fraction = fraction; }
+  void BeforeRender() override;
+  void AfterRender() override { RestoreDrawnPoses(); }
+
+  // How far this frame lies past the last step, 0..1 of a step (the fixed-step accumulator ÷ step).
+  float interpolationFraction() const { return _fraction; }
 
   Vec2 gravity() const;
   void SetGravity(Vec2 gravity);  // refused, with a logged error, beyond what Box2D can take
@@ -112,6 +124,7 @@ class PhysicsWorld : public WorldSystem {
   Collider2D* OverlapPointNow(Vec2 point, int layerMask);
   b2Body* ground() const { return _ground; }
 
+  void RestoreDrawnPoses();
   void DeliverEvents();
   void DeliverStays();
   // Sends one message to side a (toA) or b of `e`: to every active component of that collider's
@@ -130,6 +143,14 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Collider2D*> _liveColliders;    // with fixtures
   std::vector<Rigidbody2D*> _liveBodies;      // with a Box2D body
   std::vector<HingeJoint2D*> _pendingJoints;  // enabled, waiting for their bodies
+  // Transforms showing a drawn pose during Render, with the local pose to put back, parents first.
+  struct DrawnPose {
+    Ref<Rigidbody2D> body;
+    Vec2 localPosition;
+    float localRotation;
+  };
+  std::vector<DrawnPose> _drawn;
+  float _fraction = 0;
   int _editDepth = 0;
   bool _delivering = false;
   bool _stepping = false;

@@ -63,6 +63,7 @@ void Rigidbody2D::CreateBody() {
   _body = _physics->_b2->CreateBody(&def);
   _bodyPosition = _body->GetPosition();
   _bodyAngle = _body->GetAngle();
+  ResetInterpolation();
   _physics->SetLive(this, true);
   // Colliders now carried by this body: its object's and its children's without a nearer body.
   for (Collider2D* c : gameObject()->GetComponentsInChildren<Collider2D>())
@@ -203,6 +204,7 @@ void Rigidbody2D::SetPosition(Vec2 p) {
     _body->SetAwake(true);
     _bodyPosition = _body->GetPosition();
     _syncedPosition = transform().position();
+    ResetInterpolation();
   }
 }
 
@@ -214,6 +216,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     _body->SetAwake(true);
     _bodyAngle = _body->GetAngle();
     _syncedRotation = transform().rotation();
+    ResetInterpolation();
   }
 }
 
@@ -280,6 +283,29 @@ void Rigidbody2D::SyncFromTransform() {
   _body->SetAwake(true);
   _bodyPosition = _body->GetPosition();
   _bodyAngle = _body->GetAngle();
+  ResetInterpolation();
+}
+
+void Rigidbody2D::ResetInterpolation() {
+  _stepFrom = _stepTo = _body->GetPosition();
+  _stepFromAngle = _stepToAngle = _body->GetAngle();
+}
+
+bool Rigidbody2D::MovedSinceStep() const {
+  return !(_body->GetPosition() == _stepTo) || _body->GetAngle() != _stepToAngle ||
+         transform().position() != _syncedPosition || transform().rotation() != _syncedRotation;
+}
+
+Vec2 Rigidbody2D::InterpolatedPosition() const {
+  if (!_body || !(_body->GetPosition() == _stepTo)) return position();
+  const float t = _physics->interpolationFraction();
+  return ToVec(_stepFrom + t * (_stepTo - _stepFrom));
+}
+
+float Rigidbody2D::InterpolatedRotation() const {
+  if (!_body || _body->GetAngle() != _stepToAngle) return rotation();
+  const float t = _physics->interpolationFraction();
+  return (_stepFromAngle + t * (_stepToAngle - _stepFromAngle)) * kRadToDeg;
 }
 
 void Rigidbody2D::WriteToTransform() {
@@ -304,6 +330,7 @@ void Rigidbody2D::Register(ComponentRegistry& registry) {
       .Field("drag", &Rigidbody2D::_drag, L::kDamping)
       .Field("angularDrag", &Rigidbody2D::_angularDrag, L::kDamping)
       .Field("collisionDetectionMode", &Rigidbody2D::_collisionDetectionMode)
+      .Field("interpolation", &Rigidbody2D::_interpolation)
       .Field("sharedMaterial", &Rigidbody2D::_sharedMaterial);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/CollisionDetectionMode2D.h"
 #include "engine/physics/ForceMode2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/physics/RigidbodyInterpolation2D.h"
 #include "engine/physics/RigidbodyType2D.h"
 
 namespace engine {
@@ -39,6 +40,10 @@ class Rigidbody2D : public Component {
   void SetAngularDrag(float drag);
   CollisionDetectionMode2D collisionDetectionMode() const { return _collisionDetectionMode; }
   void SetCollisionDetectionMode(CollisionDetectionMode2D mode);
+  // Whether its transform (with its children) shows the pose between steps while frames are drawn;
+  // game code always sees the step's pose. Bodies drawn some other way (a line) need not.
+  RigidbodyInterpolation2D interpolation() const { return _interpolation; }
+  void SetInterpolation(RigidbodyInterpolation2D mode) { _interpolation = mode; }
   // Used by attached colliders that have no material of their own.
   const std::optional<PhysicsMaterial2D>& sharedMaterial() const { return _sharedMaterial; }
   void SetSharedMaterial(std::optional<PhysicsMaterial2D> material);
@@ -57,6 +62,13 @@ class Rigidbody2D : public Component {
   // the velocity it had. A static body, or a move of 2 units or more (Box2D's limit per step),
   // jumps there.
   void MovePosition(Vec2 position);
+  // Where the body is seen between steps this frame: its pose before the last step blended with the
+  // pose after it by the frame's place between steps (PhysicsWorld::interpolationFraction), for
+  // whatever draws it (its transform during Render, when interpolated; a line through bodies). A
+  // body teleported since that step is where it now is; a transform set by game code counts from
+  // the next step on (the drawn transform itself shows it at once).
+  Vec2 InterpolatedPosition() const;
+  float InterpolatedRotation() const;  // degrees
 
   // Force: acts during the next step. Impulse: velocity changes at once by impulse / mass. Both
   // wake the body; kinematic and static bodies ignore them.
@@ -88,6 +100,9 @@ class Rigidbody2D : public Component {
   void WriteToTransform();
   void BeginMove(float dt);
   void EndMove();
+  // Forgets the motion of the last step: drawn where the body now is until the next step.
+  void ResetInterpolation();
+  bool MovedSinceStep() const;  // by game code, since the last step wrote its pose
 
   RigidbodyType2D _bodyType = RigidbodyType2D::Dynamic;
   float _gravityScale = 1;
@@ -95,6 +110,7 @@ class Rigidbody2D : public Component {
   float _drag = 0;
   float _angularDrag = 0.05f;
   CollisionDetectionMode2D _collisionDetectionMode = CollisionDetectionMode2D::Discrete;
+  RigidbodyInterpolation2D _interpolation = RigidbodyInterpolation2D::Interpolate;
   std::optional<PhysicsMaterial2D> _sharedMaterial;
   Vec2 _velocity;              // kept while there is no Box2D body
   float _angularVelocity = 0;  // degrees/s, likewise
@@ -107,6 +123,9 @@ class Rigidbody2D : public Component {
   float _syncedRotation = 0;
   b2Vec2 _bodyPosition{0, 0};
   float _bodyAngle = 0;
+  // The Box2D pose before and after the last step, for drawing between steps.
+  b2Vec2 _stepFrom{0, 0}, _stepTo{0, 0};
+  float _stepFromAngle = 0, _stepToAngle = 0;  // radians
   std::optional<Vec2> _moveTarget;
   std::optional<b2Vec2> _velocityBeforeMove;
 };

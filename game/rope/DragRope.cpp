@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Layers.h"
@@ -69,29 +70,59 @@ void DragRope::Update() {
   // A press that lands on a button belongs to the button for as long as it is held: a tap on the
   // HUD must not also draw a rope from the anchor to it.
   if (input.GetMouseButtonDown(0)) _pressOnUI = IsPointerOverUIElement();
+  const double now = world().clock().timeAsDouble();
+  const bool down = input.GetMouseButtonDown(0);
+  // The finger is sampled, and the tightening timer read, on 60 ticks a second of game time (at
+  // 60 fps one a frame): the stroke's points (which set the countdown to lose) and the rope's ticks
+  // come out the same at any frame rate. A press starts the count.
+  const std::vector<double>& ticks = down && isDraw ? _ticks.Restart(now) : _ticks.Advance(now);
+  const Vec2 pointer = PointerWorld();
+  const bool held = input.GetMouseButton(0);
   if (!isDraw) {
+    _downSinceTick = _upSinceTick = false;
     RopeStep();
-    return;
+    for (double t : ticks) TightenWhenDue(static_cast<float>(t));
+  } else {
+    // Edges wait for the next tick; a press and a lift between two ticks are taken in turn.
+    _downSinceTick = _downSinceTick || down;
+    _upSinceTick = _upSinceTick || input.GetMouseButtonUp(0);
+    for (size_t i = 0; i < ticks.size() && isDraw; ++i) {
+      // A tick that falls before the frame's own time finds the finger on the straight way between
+      // its places at the last frame and at this one.
+      Vec2 at = pointer;
+      if (ticks[i] != now && held && _heldLastFrame && now > _lastFrameTime) {
+        const double share = (ticks[i] - _lastFrameTime) / (now - _lastFrameTime);
+        at = _lastPointer + (pointer - _lastPointer) * static_cast<float>(share);
+      }
+      const bool tickDown = std::exchange(_downSinceTick, false);
+      const bool tickUp = !tickDown && std::exchange(_upSinceTick, false);
+      CaptureTick(tickDown, tickUp, held, at);
+    }
   }
-  if (input.GetMouseButtonDown(0)) {
+  _lastPointer = pointer;
+  _heldLastFrame = held;
+  _lastFrameTime = now;
+}
+
+void DragRope::CaptureTick(bool down, bool up, bool held, Vec2 pointer) {
+  if (down) {
     if (_pressOnUI) return;
-    StrokeStart();
-  } else if (input.GetMouseButtonUp(0)) {
+    StrokeStart(pointer);
+  } else if (up) {
     if (wrongAreaWarning && wrongAreaWarning->activeSelf()) wrongAreaWarning->SetActive(false);
-  } else if (!input.GetMouseButton(0)) {
+  } else if (!held) {
     if (listTransform.size() >= 3) HandOver();
     else ClearErrorLine();
   } else if (_pressOnUI) {
     return;
   } else if (!listTransform.empty()) {
-    DrawStep();
+    DrawStep(pointer);
   } else {
-    StrokeStart();
+    StrokeStart(pointer);
   }
 }
 
-void DragRope::StrokeStart() {
-  Vec2 p0 = PointerWorld();
+void DragRope::StrokeStart(Vec2 p0) {
   // A stroke may not begin on a level object.
   if (engine::Physics2D::Raycast(p0, Vec2{0, 0}, 10, objectsLayerMask)) return;
   listPoint.clear();
@@ -124,9 +155,8 @@ void DragRope::SetErrorLine(Vec2 from, Vec2 to) {
 
 void DragRope::ClearErrorLine() { SetErrorLine({0, 0}, {0, 0}); }
 
-void DragRope::DrawStep() {
+void DragRope::DrawStep(Vec2 p) {
   engine::Log::Info("<color=green>Draw</color>");
-  Vec2 p = PointerWorld();
   bool blocked = false;
   if (!listPoint.empty()) {
     Vec2 last = listPoint.back();

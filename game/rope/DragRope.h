@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/time/FixedTicks.h"
 #include "engine/ui/Slider.h"
 #include "game/characters/BaseAnimSpine.h"
 #include "game/characters/EmotionBubble.h"
@@ -86,8 +87,10 @@ class DragRope : public engine::Component {
  private:
   // Capture.
   engine::Vec2 PointerWorld() const;
-  void StrokeStart();
-  void DrawStep();
+  // One tick of the capture: the finger's edges since the last tick, whether it is down, where.
+  void CaptureTick(bool down, bool up, bool held, engine::Vec2 pointer);
+  void StrokeStart(engine::Vec2 p0);
+  void DrawStep(engine::Vec2 p);
   void HandOver();
   void SetErrorLine(engine::Vec2 from, engine::Vec2 to);
   void ClearErrorLine();
@@ -97,6 +100,7 @@ class DragRope : public engine::Component {
   void GrowChain();
   void CloseLoop();
   void RopeStep();
+  void TightenWhenDue(float now);  // game seconds: one tightening tick every 0.2 s
   engine::Routine EnableRopeColliders();
   // Reactions.
   void OnReplay();
@@ -106,5 +110,10 @@ class DragRope : public engine::Component {
   engine::Ref<engine::HingeJoint2D> _endJointConnectToStartPoint;
   engine::RoutineHandle _enableRopeColliderRoutine;
   float _time = 0;  // game time after which the next tightening tick may run
+  engine::FixedTicks _ticks{60};  // when the finger is sampled and the tightening timer read
+  engine::Vec2 _lastPointer;      // world units, at the last frame
+  bool _heldLastFrame = false;
+  double _lastFrameTime = 0;                          // game seconds
+  bool _downSinceTick = false, _upSinceTick = false;  // edges not yet taken by a tick
   bool _pressOnUI = false;  // the pointer went down over a UI element and has not lifted since
 };

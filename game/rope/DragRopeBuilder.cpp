@@ -61,6 +61,7 @@ engine::GameObject* DragRope::MakeNode(const char* name, Vec2 position, float ro
   body->SetCollisionDetectionMode(rigType);
   body->SetDrag(0.5f);
   body->SetAngularDrag(10);
+  body->SetInterpolation(engine::RigidbodyInterpolation2D::None);  // drawn by the line, not its transform
 
   auto* joint = node->AddComponent<engine::HingeJoint2D>();
   joint->SetConnectedBody(listRig.back().get());  // configures the connected anchor: a relaxed start
@@ -138,13 +139,17 @@ void DragRope::RopeStep() {
   listPoint.reserve(count);
   for (int i = 0; i < count; ++i) {
     Vec2 p = listTransform[i] ? listTransform[i]->transform.position() : Vec2{};
-    if (currentLineRenderer) currentLineRenderer->SetPosition(i, p);
+    // The line is drawn where its bodies are drawn, between steps; the outline keeps their poses.
+    const engine::Rigidbody2D* body = static_cast<size_t>(i) < listRig.size() ? listRig[i].get() : nullptr;
+    if (currentLineRenderer) currentLineRenderer->SetPosition(i, body ? body->InterpolatedPosition() : p);
     listPoint.push_back(p);
   }
   // The edge outline is left where the loop closed: it is a trigger nothing listens to, and moving its
   // ~300 edges every frame re-synced each one in the broad phase (a tenth of a headless attempt).
   // What reads the rope's outline reads listPoint.
-  float now = engine::Time::time();
+}
+
+void DragRope::TightenWhenDue(float now) {
   if (now > _time) {
     _time = now + kTickSeconds;
     Tighten();

@@ -111,7 +111,8 @@ TEST_F(CommandLine, WrongWordsGetOneLineAndStatusTwo) {
                            "simulate --level 0 --stroke '0,-3;50000,0'", "simulate --level 0 --stroke 'nan,1;0,0'",
                            "simulate --level 0 --stroke 'inf,0;0,0'", "simulate --level 0 --stroke '0,-3;1e30,0'",
                            "screenshot --level 0 --size 40000x40000 --out /dev/null", "--size 4097x100",
-                           "--frames 2147483648 --headless", "journey", "journey /no/such.journey", "thumbs"}) {
+                           "--frames 2147483648 --headless", "journey", "journey /no/such.journey", "thumbs",
+                           "simulate --level 0 --stroke 0,-3 --fps 0", "simulate --level 0 --stroke 0,-3 --fps 1001"}) {
     Outcome r = Lasso(args + DataDir());
     EXPECT_EQ(r.status, 2) << args << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;

@@ -205,7 +205,8 @@ TEST_F(RopeBodyTest, ALiveLoopListsTheChainFromAnchorToAnchorAndItsOutlineFollow
   EXPECT_EQ(rope().colliders().size(), chain.size() - 2);
   const std::vector<Vec2> closedAt = rope().edgeCollider->points();
 
-  // From the next frame on, the outline and the line are the chain's positions, closed at the anchor.
+  // From the next frame on, the outline is the chain's positions, closed at the anchor, and the line
+  // runs where the chain is drawn (between its last two physics steps).
   world->Frames(10);
   const auto& outline = rope().listPoint;
   ASSERT_EQ(outline.size(), chain.size());
@@ -213,7 +214,7 @@ TEST_F(RopeBodyTest, ALiveLoopListsTheChainFromAnchorToAnchorAndItsOutlineFollow
   ASSERT_EQ(line.positionCount(), static_cast<int>(chain.size()));
   for (size_t i = 0; i < chain.size(); ++i) {
     EXPECT_TRUE(Near(outline[i], chain[i]->transform.position(), 1e-6f)) << i;
-    EXPECT_TRUE(Near(line.GetPosition(static_cast<int>(i)), outline[i], 1e-6f)) << i;
+    EXPECT_TRUE(Near(line.GetPosition(static_cast<int>(i)), rig[i]->InterpolatedPosition(), 1e-6f)) << i;
   }
   EXPECT_TRUE(Near(outline.front(), kAnchor));
   EXPECT_TRUE(Near(outline.back(), kAnchor));
