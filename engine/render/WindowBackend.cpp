@@ -9,6 +9,17 @@
 
 namespace engine {
 
+namespace {
+
+// The software renderer draws into the window's surface. Unless told, SDL on Linux first makes a
+// hidden OpenGL window and context to see whether the GL is NVIDIA's or AMD's, to back that
+// surface with a GL texture; elsewhere (Mesa, Xvfb) it takes the X server's shared-memory image
+// anyway. Asking for that image at once spares the probe: 100 ms and the 27 MiB the software GL
+// rasteriser keeps after it.
+void NativeFramebuffer() { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); }
+
+}  // namespace
+
 WindowBackend::WindowBackend(const std::string& title, int width, int height) {
   // Made at once the way the renderer SDL picks first needs it: an OpenGL renderer on a window made
   // without the OpenGL flag destroys and re-makes the window, which costs a noticeable part of start-up.
@@ -18,6 +29,7 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
   if (!(wanted && *wanted) && SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &first) == 0)
     wanted = first.name;
   if (wanted && std::strncmp(wanted, "opengl", 6) == 0) flags |= SDL_WINDOW_OPENGL;
+  if (wanted && std::strcmp(wanted, "software") == 0) NativeFramebuffer();
   // OpenGL on X11 through EGL rather than GLX: the same driver draws the same pictures, without the
   // throw-away GLX context SDL makes first to read the extensions (a fifth of the window's making
   // under Xvfb's software rasteriser). SDL reads this when its video starts; SDL_VIDEO_X11_FORCE_EGL
@@ -37,6 +49,9 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     throw std::runtime_error("no display to open a window on");
   }
   auto open = [&] {
+    // SDL's 2D renderers draw without a depth buffer; by default SDL asks GL for a 16-bit one,
+    // which a software rasteriser keeps in memory (1 MiB at 540x960).
+    if (flags & SDL_WINDOW_OPENGL) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (_window) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   };
@@ -55,7 +70,10 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot open a window: " + why);
   }
-  if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!_renderer) {
+    NativeFramebuffer();
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!_renderer) {
     std::string why = SDL_GetError();
     SDL_DestroyWindow(_window);
