@@ -21,21 +21,6 @@ void NativeFramebuffer() { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERA
 }  // namespace
 
 WindowBackend::WindowBackend(const std::string& title, int width, int height) {
-  // Made at once the way the renderer SDL picks first needs it: an OpenGL renderer on a window made
-  // without the OpenGL flag destroys and re-makes the window, which costs a noticeable part of start-up.
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  SDL_RendererInfo first{};
-  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);  // what SDL_CreateRenderer honours first
-  if (!(wanted && *wanted) && SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &first) == 0)
-    wanted = first.name;
-  if (wanted && std::strncmp(wanted, "opengl", 6) == 0) flags |= SDL_WINDOW_OPENGL;
-  if (wanted && std::strcmp(wanted, "software") == 0) NativeFramebuffer();
-  // OpenGL on X11 through EGL rather than GLX: the same driver draws the same pictures, without the
-  // throw-away GLX context SDL makes first to read the extensions (a fifth of the window's making
-  // under Xvfb's software rasteriser). SDL reads this when its video starts; SDL_VIDEO_X11_FORCE_EGL
-  // in the environment decides instead. Where EGL makes no window, GLX makes it, as before.
-  const bool egl =
-      (flags & SDL_WINDOW_OPENGL) && SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no display: ") + SDL_GetError());
   RunStats::Mark("video");
@@ -48,28 +33,25 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("no display to open a window on");
   }
-  auto open = [&] {
-    // SDL's 2D renderers draw without a depth buffer; by default SDL asks GL for a 16-bit one,
-    // which a software rasteriser keeps in memory (1 MiB at 540x960).
-    if (flags & SDL_WINDOW_OPENGL) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (_window) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  };
-  open();
-  if (egl && !_renderer) {
-    if (_window) SDL_DestroyWindow(_window);
-    _window = nullptr;
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_DEFAULT);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw std::runtime_error(std::string("no display: ") + SDL_GetError());
-    open();
-  }
+  // Made at once the way the renderer SDL picks first needs it: an OpenGL renderer on a window made
+  // without the OpenGL flag destroys and re-makes the window, which costs a noticeable part of start-up.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  SDL_RendererInfo first{};
+  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);  // what SDL_CreateRenderer honours first
+  if (!(wanted && *wanted) && SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &first) == 0)
+    wanted = first.name;
+  if (wanted && std::strncmp(wanted, "opengl", 6) == 0) flags |= SDL_WINDOW_OPENGL;
+  if (wanted && std::strcmp(wanted, "software") == 0) NativeFramebuffer();
+  // SDL's 2D renderers draw without a depth buffer; by default SDL asks GL for a 16-bit one, which a
+  // software rasteriser keeps in memory (1 MiB at 540x960).
+  if (flags & SDL_WINDOW_OPENGL) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!_window) {
     std::string why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot open a window: " + why);
   }
+  _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!_renderer) {
     NativeFramebuffer();
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
