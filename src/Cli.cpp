@@ -28,6 +28,7 @@
 #include "engine/services/Reachability.h"
 #include "engine/services/CurlRemoteConfigService.h"
 #include "engine/store/Prefs.h"
+#include "engine/time/RunStats.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/core/Application.h"
 #include "engine/render/RenderSystem.h"
@@ -312,6 +313,7 @@ int Window(const Options& o) {
     return 1;
   }
   PlayerServices services(o);
+  engine::RunStats::Mark("services");  // the store, analytics and remote configuration are open
   std::unique_ptr<GameSession> session;
   try {
     // A player's launches each dress the loading screen's character differently, unless a seed is asked for.

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <stdexcept>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/DataError.h"
@@ -14,6 +19,7 @@
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowBackend.h"
+#include "engine/time/RunStats.h"
 #include "engine/ui/Button.h"
 #include "game/app/ApplicationStart.h"
 #include "game/ads/AdNetworks.h"
@@ -22,6 +28,22 @@
 #include "game/ads/MaxAdsClient.h"
 
 namespace lasso {
+namespace {
+
+// The file World::LoadScene reads a scene from.
+std::string SceneFile(const std::string& scene) { return "scenes/" + scene + ".json"; }
+
+// Hands the memory a load freed (its parsed JSON documents, mostly) back to the system. glibc keeps
+// free pages in the middle of its heaps, and a worker thread's heap whole (8 MiB after reading the
+// loading screen's data), until asked.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 GameSession::GameSession(const SessionOptions& options) {
   engine::WorldOptions w;
   w.dataDir = options.gameData;
@@ -30,6 +52,19 @@ GameSession::GameSession(const SessionOptions& options) {
   else w.clock = std::make_unique<engine::ManualClock>(1.0 / std::max(1, options.fps));
   _world = std::make_unique<engine::World>(std::move(w));
   auto& render = engine::RenderSystem::Of(*_world);
+  std::future<void> startScene;
+  if (options.display == Display::Window) {
+    // Opening the window keeps this thread in SDL and the GL driver for a hundred ms and more; the
+    // start scene's data (its sprite sheets, skeleton) is read meanwhile on a worker, and nothing
+    // else touches the Assets until it is done. A failure is left to LoadScene below, which reads
+    // the file again and reports it as it always does.
+    startScene = std::async(std::launch::async, [&assets = _world->assets(), file = SceneFile(options.startScene)] {
+      try {
+        assets.LoadTemplate(file);
+      } catch (...) {
+      }
+    });
+  }
   switch (options.display) {
     case Display::None:
       render.SetBackend(std::make_unique<engine::NullBackend>(engine::Vec2(options.width, options.height)));
@@ -40,6 +75,9 @@ GameSession::GameSession(const SessionOptions& options) {
     case Display::Window:
       render.SetBackend(std::make_unique<engine::WindowBackend>("Lasso", options.width, options.height));
       engine::InputSystem::Of(*_world).SetSource(std::make_unique<engine::SdlInputSource>());
+      startScene.wait();
+      ReturnFreedMemory();
+      engine::RunStats::Mark("scene data");
       // Before the scene loads, so sources that play on awake start on the device once it is open.
       engine::OpenMixerAudioInBackground(*_world, _world->assets());
       break;
@@ -67,6 +105,7 @@ void GameSession::Frame() {
   if (_world->loadFailures() > 0) throw engine::DataError(_world->firstLoadFailure());
   if (_world->sceneName() == _scene) return;
   _scene = _world->sceneName();
+  ReturnFreedMemory();  // what reading the scene that came in left
   if (_world->hookFailures() > 0) throw StartupError("the game could not start: " + _world->firstHookFailure());
 }
 

@@ -63,6 +63,7 @@ _TTF_Font* TextDrawer::FontFor(int pixelSize, bool bold, int outline) {
   FontKey key{pixelSize, bold, outline};
   if (auto it = _fonts.find(key); it != _fonts.end()) {
     it->second.lastUse = ++_uses;
+    it->second.lastFrame = _frame;
     return it->second.font;
   }
   TTF_Font* font = nullptr;
@@ -82,7 +83,7 @@ _TTF_Font* TextDrawer::FontFor(int pixelSize, bool bold, int outline) {
     TTF_CloseFont(oldest->second.font);
     _fonts.erase(oldest);
   }
-  _fonts[key] = {font, ++_uses};
+  _fonts[key] = {font, ++_uses, _frame};
   return font;
 }
 
@@ -102,6 +103,11 @@ float TextDrawer::LineHeight(int pixelSize) {
 void TextDrawer::BeginFrame() {
   ++_frame;
   _runsDrawn = 0;
+  std::erase_if(_fonts, [&](auto& entry) {
+    if (entry.second.lastFrame + kKeepFontFrames >= _frame) return false;
+    TTF_CloseFont(entry.second.font);
+    return true;
+  });
   std::erase_if(_runs, [&](auto& entry) {
     if (entry.second.lastFrame + kKeepFrames >= _frame) return false;
     SDL_DestroyTexture(entry.second.texture);

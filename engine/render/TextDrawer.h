@@ -27,6 +27,9 @@ class TextDrawer : public TextMeasure {
  public:
   // A run picture not drawn for this many frames is released.
   static constexpr int kKeepFrames = 3;
+  // A font face not used for this many frames is closed (the sizes a best fit tried and left, a
+  // screen no longer shown); each holds its tables and glyph cache, about 150 KiB.
+  static constexpr int kKeepFontFrames = 120;
   // Run pictures kept at most, whatever the frames say (the least recently drawn go first), so a
   // renderer whose frames are never announced cannot grow without bound.
   static constexpr size_t kMaxRuns = 512;
@@ -66,6 +69,7 @@ class TextDrawer : public TextMeasure {
   void SetCopySink(CopySink sink) { _sink = std::move(sink); }
 
   int runsDrawn() const { return _runsDrawn; }  // since the frame began
+  size_t openFonts() const { return _fonts.size(); }
   size_t cachedRuns() const { return _runs.size(); }
 
  private:
@@ -79,6 +83,7 @@ class TextDrawer : public TextMeasure {
   struct Font {
     _TTF_Font* font = nullptr;
     uint64_t lastUse = 0;
+    int lastFrame = 0;
   };
   using FontKey = std::tuple<int, bool, int>;  // pixel size, bold, outline px
 

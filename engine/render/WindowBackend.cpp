@@ -9,6 +9,17 @@
 
 namespace engine {
 
+namespace {
+
+// The software renderer draws into the window's surface. Unless told, SDL on Linux first makes a
+// hidden OpenGL window and context to see whether the GL is NVIDIA's or AMD's, to back that
+// surface with a GL texture; elsewhere (Mesa, Xvfb) it takes the X server's shared-memory image
+// anyway. Asking for that image at once spares the probe: 100 ms and the 27 MiB the software GL
+// rasteriser keeps after it.
+void NativeFramebuffer() { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); }
+
+}  // namespace
+
 WindowBackend::WindowBackend(const std::string& title, int width, int height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no display: ") + SDL_GetError());
@@ -30,6 +41,10 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
   if (!(wanted && *wanted) && SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &first) == 0)
     wanted = first.name;
   if (wanted && std::strncmp(wanted, "opengl", 6) == 0) flags |= SDL_WINDOW_OPENGL;
+  if (wanted && std::strcmp(wanted, "software") == 0) NativeFramebuffer();
+  // SDL's 2D renderers draw without a depth buffer; by default SDL asks GL for a 16-bit one, which a
+  // software rasteriser keeps in memory (1 MiB at 540x960).
+  if (flags & SDL_WINDOW_OPENGL) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!_window) {
     std::string why = SDL_GetError();
@@ -37,7 +52,10 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     throw std::runtime_error("cannot open a window: " + why);
   }
   _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!_renderer) {
+    NativeFramebuffer();
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!_renderer) {
     std::string why = SDL_GetError();
     SDL_DestroyWindow(_window);

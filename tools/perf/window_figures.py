@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The window figures of one or more lasso builds, on a virtual X server (Xvfb), each run pinned to
-the same CPUs: exec → first frame with content (the PLAY button's green seen on the X screen),
-then, after pressing PLAY, the CPU the game uses with no input on level 1 and its anonymous memory.
+the same CPUs: exec → first frame with content (the loading screen's background seen in the window
+on the X screen, where the root shows black until then), then, once the home screen is up and PLAY
+is pressed, the CPU the game uses with no input on level 1 and its anonymous memory.
 Medians of --runs runs, the builds interleaved run by run so that the machine's load falls on both.
 Standard library only (X11 and XTest through ctypes).
 
-usage: window_figures.py LASSO [LASSO...] [--runs 5] [--cpus 2,3] [--idle-seconds 8]"""
+usage: window_figures.py LASSO [LASSO...] [--runs 5] [--cpus 2,3] [--idle-seconds 8] [--display :N]
+  --display: an X server of that number that is already running (else Xvfb is started on a free one)"""
 import argparse
 import ctypes
 import os
@@ -21,6 +23,9 @@ SCREEN_W, SCREEN_H = 1280, 1024
 WIN_W, WIN_H = 540, 960
 WIN_X, WIN_Y = (SCREEN_W - WIN_W) // 2, (SCREEN_H - WIN_H) // 2  # SDL centres it; no window manager
 PLAY = (WIN_X + 270, WIN_Y + 640)  # the PLAY button on the home screen, screen pixels
+CORNER = (WIN_X + 20, WIN_Y + 20)  # near the window's top left: the loading screen's background there
+LOADING_BACKGROUND = (0x24, 0x32, 0x4A)  # the loading screen camera's background colour
+HOME_TIMEOUT = 15  # seconds: the loading screen hands over to the home screen after 4 to 5 s
 
 
 class X:
@@ -84,10 +89,18 @@ def green(rgb):
     return g > 150 and r < 140 and b < 140
 
 
+def loading_background(rgb):
+    return all(abs(c - w) <= 6 for c, w in zip(rgb, LOADING_BACKGROUND))
+
+
+def black(rgb):
+    return max(rgb) <= 6
+
+
 def one_run(lasso, x, display, cpus, idle_seconds):
     data = tempfile.mkdtemp(prefix="lasso-figures-")
     env = dict(os.environ, DISPLAY=display)
-    while green(x.pixel(*PLAY)):  # the previous run's picture must be gone
+    while not black(x.pixel(*CORNER)) or green(x.pixel(*PLAY)):  # the previous run's picture must be gone
         time.sleep(0.01)
     stats_flag = ["--stats"] if "--stats" in subprocess.run([lasso, "--help"], capture_output=True, text=True).stdout else []
     env["LASSO_EXEC_NS"] = str(time.monotonic_ns())
@@ -95,11 +108,15 @@ def one_run(lasso, x, display, cpus, idle_seconds):
     p = subprocess.Popen(["taskset", "-c", cpus, lasso, "--data-dir", data] + stats_flag, env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     first = None
-    while time.monotonic() - t0 < 10:
-        if green(x.pixel(*PLAY)):
+    while time.monotonic() - t0 < 10 and p.poll() is None:
+        if loading_background(x.pixel(*CORNER)):
             first = (time.monotonic() - t0) * 1000
             break
         time.sleep(0.001)
+    while time.monotonic() - t0 < HOME_TIMEOUT and p.poll() is None and not green(x.pixel(*PLAY)):
+        time.sleep(0.01)  # the home screen, after the loading screen
+    if not green(x.pixel(*PLAY)):
+        print(f"{lasso}: no home screen within {HOME_TIMEOUT} s", file=sys.stderr)
     time.sleep(1.0)
     x.click(*PLAY)
     time.sleep(2.0)  # the level is up; the player does nothing from here on
@@ -125,15 +142,20 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--cpus", default="2,3")
     ap.add_argument("--idle-seconds", type=float, default=8)
+    ap.add_argument("--display", help="a running X server to use, :N (its screen must be 1280x1024)")
     a = ap.parse_args()
-    for n in range(50, 90):
-        if not os.path.exists(f"/tmp/.X{n}-lock"):
-            break
-    display = f":{n}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
+    xvfb = None
+    if a.display:
+        display = a.display
+    else:
+        for n in range(50, 90):
+            if not os.path.exists(f"/tmp/.X{n}-lock"):
+                break
+        display = f":{n}"
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1.0)
+    try:
         x = X(display)
         results = {l: [] for l in a.lasso}
         for run in range(a.runs):
@@ -151,7 +173,8 @@ def main():
                   f"idle CPU {statistics.median(r[1] for r in rs):.1f} % of a core, "
                   f"anon memory {statistics.median(r[2] for r in rs):.1f} MiB — medians of {len(rs)} runs")
     finally:
-        xvfb.terminate()
+        if xvfb:
+            xvfb.terminate()
 
 
 if __name__ == "__main__":

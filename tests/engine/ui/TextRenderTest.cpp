@@ -197,5 +197,24 @@ TEST(TextDrawer, RunPicturesLiveWhileDrawnAndGoAFewFramesAfter) {
   EXPECT_EQ(drawer.cachedRuns(), TextDrawer::kMaxRuns);
 }
 
+TEST(TextDrawer, FontFacesLeftUnusedAreClosedAndOpenAgainWhenAskedFor) {
+  if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no font at " << kFont;
+  TextDrawer drawer(nullptr, kFont);
+  drawer.BeginFrame();
+  for (int size = 20; size < 30; ++size) drawer.Width("Level 12", size, false);  // a best fit's tries
+  const float kept = drawer.Width("Level 12", 24, true);
+  EXPECT_EQ(drawer.openFonts(), 11u);
+  for (int i = 0; i < TextDrawer::kKeepFontFrames; ++i) {
+    drawer.BeginFrame();
+    drawer.Width("Level 12", 24, true);  // the size the fit chose stays in use
+  }
+  EXPECT_EQ(drawer.openFonts(), 11u);
+  drawer.BeginFrame();
+  EXPECT_EQ(drawer.openFonts(), 1u);
+  EXPECT_EQ(drawer.Width("Level 12", 24, true), kept);
+  EXPECT_GT(drawer.Width("Level 12", 21, false), 0);  // opened again
+  EXPECT_EQ(drawer.openFonts(), 2u);
+}
+
 }  // namespace
 }  // namespace engine::test
