@@ -1,9 +1,11 @@
 // One drawn frame of every screen at 1080x1920: the home screen, its settings and shop panels, play
 // with the tutorial, a live rope, the win and the lose screens. Each screen is reached headless, then
 // drawn by SDL's software renderer into a picture (what screenshots use) and, when a display is
-// there (Xvfb), in the game window through its accelerated renderer (OpenGL; on Xvfb that is
-// Mesa's llvmpipe, so it runs on the CPU too). Between two timed draws the world runs one frame
-// undrawn, so animations move as they do in play.
+// there (Xvfb), in the game window through the renderer the window picks (SDL's software renderer
+// where OpenGL would be a CPU rasteriser such as Mesa's llvmpipe, as on Xvfb; BM_DrawWindowGL asks
+// for OpenGL by name). Between two timed draws the world runs one frame undrawn, so animations move
+// as they do in play; the window's timed part is the game's own frame end: draw what changed and
+// show it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -37,7 +39,7 @@ const Screen kScreens[] = {
     {"lose", "0,-3;-2,-3.2;-2.4,-2", 400, true, nullptr},
 };
 
-enum class Output { Picture, Window };
+enum class Output { Picture, Window, WindowGL };
 
 void BM_DrawScreen(benchmark::State& state, const Screen& screen, Output output) {
   RegisterGameComponents();
@@ -55,7 +57,12 @@ void BM_DrawScreen(benchmark::State& state, const Screen& screen, Output output)
   auto& render = engine::RenderSystem::Of(world);
   try {
     if (output == Output::Picture) render.SetBackend(std::make_unique<engine::OffscreenBackend>(1080, 1920));
-    else render.SetBackend(std::make_unique<engine::WindowBackend>("Lasso bench", 1080, 1920));
+    else {
+      if (output == Output::WindowGL) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+      auto window = std::make_unique<engine::WindowBackend>("Lasso bench", 1080, 1920);
+      SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+      render.SetBackend(std::move(window));
+    }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
@@ -67,11 +74,12 @@ void BM_DrawScreen(benchmark::State& state, const Screen& screen, Output output)
     world.Frame();
     world.AddSystem(&render);
     state.ResumeTiming();
-    render.DrawFrame();
-    render.backend().Present();
+    if (output == Output::Picture) render.DrawFrame();
+    else render.Render();
   }
   state.counters["triangles"] = render.lastFrame().triangles;
   state.counters["drawCalls"] = render.lastFrame().drawCalls;
+  state.counters["damaged"] = render.lastFrame().damagedPixels;  // of the last frame
 #ifdef LASSO_BENCH_PICTURES
   state.counters["pictures"] = render.lastFrame().pictures;
   state.counters["rects"] = render.lastFrame().rects;
@@ -87,11 +95,16 @@ int Register() {
                                  [&s](benchmark::State& st) { BM_DrawScreen(st, s, Output::Picture); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    if (display && *display)
+    if (display && *display) {
       benchmark::RegisterBenchmark((std::string("BM_DrawWindow/") + s.name).c_str(),
                                    [&s](benchmark::State& st) { BM_DrawScreen(st, s, Output::Window); })
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
+      benchmark::RegisterBenchmark((std::string("BM_DrawWindowGL/") + s.name).c_str(),
+                                   [&s](benchmark::State& st) { BM_DrawScreen(st, s, Output::WindowGL); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
   }
   return 0;
 }

@@ -62,10 +62,6 @@ Color Color::Lerp(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-uint8_t Color::ToByte(float channel) {
-  return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
 Color FieldTraits<Color>::Value(const nlohmann::json& j) {
   if (j.is_string()) {
     auto c = Color::Parse(j.get<std::string>());

@@ -30,7 +30,15 @@ struct Color {
   bool operator==(const Color&) const = default;
 
   // Channel as a byte, rounded and clamped (0..255).
-  static uint8_t ToByte(float channel);
+  // 0..1 to 0..255, rounded to the nearest (halves up); NaN gives 0. Inline and without lround:
+  // every vertex of every frame goes through it.
+  static uint8_t ToByte(float channel) {
+    if (!(channel > 0.0f)) return 0;
+    if (channel >= 1.0f) return 255;
+    const float x = channel * 255.0f;
+    const int whole = static_cast<int>(x);
+    return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));  // x - whole is exact
+  }
 };
 
 template <>

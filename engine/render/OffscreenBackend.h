@@ -18,6 +18,7 @@ class OffscreenBackend : public RenderBackend {
   Vec2 size() const override;
   SDL_Renderer* renderer() const override { return _renderer; }
   void Present() override;
+  bool keepsPicture() const override { return true; }
   SDL_Surface* surface() const { return _surface; }
 
   // The picture as drawn so far, to a PNG file; throws std::runtime_error.

@@ -245,7 +245,7 @@ bool RenderSystem::Draw(bool alwaysCopy) {
   if (_text) _text->BeginFrame();  // lets the label cache drop pictures no frame shows any more
   Vec2 screen = _backend->size();
   const int width = static_cast<int>(std::lround(screen.x)), height = static_cast<int>(std::lround(screen.y));
-  if (!_frame) _frame = std::make_unique<RetainedFrame>(r);
+  if (!_frame) _frame = std::make_unique<RetainedFrame>(r, _backend->keepsPicture());
   SDL_RendererInfo info{};
   // Copying pictures pays off where triangles are rasterised by SDL itself; an OpenGL renderer
   // (even Mesa's llvmpipe) fills flat triangles faster than it samples a texture.
@@ -366,12 +366,18 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
 void RenderSystem::Render() {
   if (!_backend->renderer()) return;
   // An unchanged frame is not shown again, except now and then (a window uncovered needs it).
-  if (!Draw(_unshownFrames >= kShowAtLeastEvery)) {
+  const bool refresh = _unshownFrames >= kShowAtLeastEvery;
+  const bool changed = Draw(refresh);
+  if (!changed && !refresh) {
     ++_unshownFrames;
     return;
   }
   _unshownFrames = 0;
-  _backend->Present();
+  if (_backend->keepsPicture() && changed && !refresh && !_frame->damage().empty()) {
+    _backend->PresentChanged(_frame->damage().data(), static_cast<int>(_frame->damage().size()));
+  } else {
+    _backend->Present();
+  }
   if (!_presented) RunStats::Mark("first frame");
   _presented = true;
 }

@@ -37,6 +37,11 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
   return out;
 }
 
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // Whole pixels around a float box.
@@ -49,14 +54,18 @@ SDL_Rect Around(float x0, float y0, float x1, float y1) {
 
 }  // namespace
 
-RetainedFrame::RetainedFrame(SDL_Renderer* renderer) : _renderer(renderer) {}
+RetainedFrame::RetainedFrame(SDL_Renderer* renderer, bool outputKeeps)
+    : _renderer(renderer), _outputKeeps(outputKeeps) {}
 
 RetainedFrame::~RetainedFrame() {
   if (_canvas) SDL_DestroyTexture(_canvas);
 }
 
 void RetainedFrame::Begin(int width, int height) {
-  if (!_canvas || width != _width || height != _height) {
+  if (_outputKeeps) {
+    if (width != _width || height != _height) _fresh = true;  // a new output: nothing kept in it yet
+    _width = width, _height = height;
+  } else if (!_canvas || width != _width || height != _height) {
     if (_canvas) SDL_DestroyTexture(_canvas);
     _canvas = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (_canvas) {
@@ -172,11 +181,48 @@ void RetainedFrame::Replay(const Op& op, const SDL_Rect& area) {
   if (Empty(clip) || !SDL_HasIntersection(&clip, &op.shown)) return;
   SDL_RenderSetClipRect(_renderer, &clip);
   switch (op.kind) {
-    case Kind::Geometry:
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);  // untextured triangles blend as the renderer does
-      SDL_RenderGeometry(_renderer, op.texture, _vertices.data() + op.firstVertex, op.vertexCount,
-                         _indices.data() + op.firstIndex, op.indexCount);
+    case Kind::Geometry: {
+      const SDL_Vertex* v = _vertices.data() + op.firstVertex;
+      const int* indices = _indices.data() + op.firstIndex;
+      // Only the triangles that reach the clip: SDL's software renderer pays for every triangle
+      // handed to it, however little of it shows.
+      const bool cut = !Inside(op.shown, clip);
+      auto reaches = [&](int i) {
+        const SDL_FPoint &a = v[indices[i]].position, &b = v[indices[i + 1]].position, &c = v[indices[i + 2]].position;
+        SDL_Rect box = Around(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+                              std::max({a.y, b.y, c.y}));
+        return SDL_HasIntersection(&box, &clip) == SDL_TRUE;
+      };
+      if (op.texture) {  // drawn with the texture's own blending
+        _picked.clear();
+        for (int i = 0; i + 2 < op.indexCount; i += 3)
+          if (!cut || reaches(i)) _picked.insert(_picked.end(), indices + i, indices + i + 3);
+        if (!_picked.empty())
+          SDL_RenderGeometry(_renderer, op.texture, v, op.vertexCount, _picked.data(), static_cast<int>(_picked.size()));
+        break;
+      }
+      // Untextured triangles blend, except the opaque ones: those cover what is under them whole, so
+      // written straight they look the same and spare SDL's software renderer a scratch picture
+      // per triangle. Runs of each kind, in order, so overlaps within the mesh stay as they were.
+      bool runOpaque = false;
+      auto flush = [&] {
+        if (_picked.empty()) return;
+        SDL_SetRenderDrawBlendMode(_renderer, runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(_renderer, nullptr, v, op.vertexCount, _picked.data(), static_cast<int>(_picked.size()));
+        _picked.clear();
+      };
+      _picked.clear();
+      for (int i = 0; i + 2 < op.indexCount; i += 3) {
+        if (cut && !reaches(i)) continue;
+        const bool opaque = v[indices[i]].color.a == 255 && v[indices[i + 1]].color.a == 255 &&
+                            v[indices[i + 2]].color.a == 255;
+        if (opaque != runOpaque) flush();
+        runOpaque = opaque;
+        _picked.insert(_picked.end(), indices + i, indices + i + 3);
+      }
+      flush();
       break;
+    }
     case Kind::Fill:
       SDL_SetRenderDrawBlendMode(_renderer, op.blend);
       SDL_SetRenderDrawColor(_renderer, op.color.r, op.color.g, op.color.b, op.color.a);
@@ -193,7 +239,8 @@ void RetainedFrame::Replay(const Op& op, const SDL_Rect& area) {
 bool RetainedFrame::End(bool alwaysCopy) {
   _damage.clear();
   const SDL_Rect whole{0, 0, _width, _height};
-  if (_fresh || !_canvas || _ops.size() != _previous.size()) {
+  const bool kept = _outputKeeps || _canvas;
+  if (_fresh || !kept || _ops.size() != _previous.size()) {
     _damage.push_back(whole);
   } else {
     for (size_t i = 0; i < _ops.size(); ++i) {
@@ -205,6 +252,13 @@ bool RetainedFrame::End(bool alwaysCopy) {
   _damagedPixels = 0;
   for (const SDL_Rect& d : _damage) _damagedPixels += d.w * d.h;
   const bool changed = !_damage.empty();
+  if (_outputKeeps) {
+    for (const SDL_Rect& d : _damage)
+      for (const Op& op : _ops) Replay(op, d);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _fresh = false;
+    return changed;
+  }
   if (!_canvas) {  // no picture to keep: draw everything straight to the output
     for (const Op& op : _ops) Replay(op, whole);
     SDL_RenderSetClipRect(_renderer, nullptr);

@@ -4,7 +4,9 @@
 // operation: the screen boxes of those that differ, old and new, make the damaged region (a few
 // disjoint rectangles). Only the operations that touch it are replayed there, clipped to it, into a
 // picture of the whole screen kept between frames, and that picture is copied to the output. An
-// unchanged frame replays nothing; the backend then need not even present it.
+// output that keeps its pixels itself (a surface in memory) is that picture: the damage is replayed
+// straight into it and nothing is copied. An unchanged frame replays nothing; the backend then need
+// not even present it.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -18,7 +20,8 @@ class RetainedFrame {
  public:
   static constexpr int kMaxDamage = 6;  // rectangles; more are merged into their bounding box
 
-  explicit RetainedFrame(SDL_Renderer* renderer);
+  // `outputKeeps`: the renderer's output holds what was drawn into it until it is drawn over.
+  explicit RetainedFrame(SDL_Renderer* renderer, bool outputKeeps = false);
   ~RetainedFrame();
   RetainedFrame(const RetainedFrame&) = delete;
   RetainedFrame& operator=(const RetainedFrame&) = delete;
@@ -39,6 +42,7 @@ class RetainedFrame {
   bool End(bool alwaysCopy);
 
   int damagedPixels() const { return _damagedPixels; }  // in the last End
+  const std::vector<SDL_Rect>& damage() const { return _damage; }  // drawn again in the last End
   int operations() const { return static_cast<int>(_ops.size()); }
 
  private:
@@ -60,6 +64,7 @@ class RetainedFrame {
   void Replay(const Op& op, const SDL_Rect& area);
 
   SDL_Renderer* _renderer;
+  bool _outputKeeps;
   SDL_Texture* _canvas = nullptr;
   int _width = 0, _height = 0;
   bool _fresh = true;  // the kept picture holds nothing yet
@@ -67,6 +72,7 @@ class RetainedFrame {
   std::vector<Op> _ops, _previous;
   std::vector<SDL_Vertex> _vertices;
   std::vector<int> _indices;
+  std::vector<int> _picked;  // scratch: the triangles of one operation that reach the damage
   std::vector<SDL_Rect> _damage;
   int _damagedPixels = 0;
 };

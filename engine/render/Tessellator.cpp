@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+
+#include "engine/util/Fnv1a.h"
 
 namespace engine {
 namespace {
@@ -16,6 +19,9 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
   return d1 >= -1e-9f && d2 >= -1e-9f && d3 >= -1e-9f;
 }
 
+// Ear clipping proper.
+std::vector<int> Cut(const std::vector<Vec2>& poly);
+
 }  // namespace
 
 float Tessellator::SignedArea(const std::vector<Vec2>& poly) {
@@ -25,12 +31,36 @@ float Tessellator::SignedArea(const std::vector<Vec2>& poly) {
 }
 
 std::vector<int> Tessellator::Triangulate(const std::vector<Vec2>& poly) {
+  // The same outlines come back frame after frame (a sprite's shapes, a bone's parts, a label's
+  // glyphs, all in their own space): cut each once. Kept per thread, dropped all at once when full.
+  struct Cached {
+    std::vector<Vec2> polygon;
+    std::vector<int> triangles;
+  };
+  constexpr size_t kMinPoints = 5, kMaxPoints = 1 << 17;  // the cache's total, about 2 MiB
+  thread_local std::unordered_map<uint64_t, Cached> cache;
+  thread_local size_t cachedPoints = 0;
+  if (poly.size() < kMinPoints) return Cut(poly);
+  Fnv1a h;
+  for (Vec2 p : poly) h.Add(p.x), h.Add(p.y);
+  if (auto it = cache.find(h.h); it != cache.end() && it->second.polygon == poly) return it->second.triangles;
+  std::vector<int> out = Cut(poly);
+  if (cachedPoints + poly.size() > kMaxPoints) cache.clear(), cachedPoints = 0;
+  Cached& slot = cache[h.h];
+  cachedPoints += poly.size() - slot.polygon.size();
+  slot = {poly, out};
+  return out;
+}
+
+namespace {
+
+std::vector<int> Cut(const std::vector<Vec2>& poly) {
   std::vector<int> out;
   const int n = static_cast<int>(poly.size());
   if (n < 3) return out;
   std::vector<int> ring(n);
   for (int i = 0; i < n; ++i) ring[i] = i;
-  if (SignedArea(poly) < 0) std::reverse(ring.begin(), ring.end());
+  if (Tessellator::SignedArea(poly) < 0) std::reverse(ring.begin(), ring.end());
   out.reserve((n - 2) * 3);
   int guard = 0;
   size_t i = 0;
@@ -65,6 +95,8 @@ std::vector<int> Tessellator::Triangulate(const std::vector<Vec2>& poly) {
   for (size_t j = 1; j + 1 < ring.size(); ++j) out.insert(out.end(), {ring[0], ring[j], ring[j + 1]});
   return out;
 }
+
+}  // namespace
 
 std::vector<Vec2> Tessellator::Circle(Vec2 centre, float radius, int segments) {
   segments = std::max(segments, 3);

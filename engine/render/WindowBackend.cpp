@@ -1,7 +1,9 @@
 // Opening the window and its renderer, refusing SDL's invisible drivers unless asked for.
 #include "engine/render/WindowBackend.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/core/Application.h"
@@ -17,6 +19,30 @@ namespace {
 // anyway. Asking for that image at once spares the probe: 100 ms and the 27 MiB the software GL
 // rasteriser keeps after it.
 void NativeFramebuffer() { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); }
+
+// True where OpenGL can only be a software rasteriser (Mesa's llvmpipe): a Linux desktop with no
+// GPU device node, or software GL asked for. SDL's software renderer draws faster there, and into
+// the window's own picture, of which only what changed is sent to the screen.
+bool OnlySoftwareGl() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (const char* s = std::getenv("LIBGL_ALWAYS_SOFTWARE"); s && *s && std::strcmp(s, "0") != 0) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/nvidia0", ec)) return false;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().starts_with("renderD")) return false;
+  return true;
+#else
+  return false;
+#endif
+}
+
+int SoftwareDriverIndex() {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0) return i;
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -38,6 +64,7 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   SDL_RendererInfo first{};
   const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);  // what SDL_CreateRenderer honours first
+  if (!(wanted && *wanted) && OnlySoftwareGl()) wanted = "software";
   if (!(wanted && *wanted) && SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &first) == 0)
     wanted = first.name;
   if (wanted && std::strncmp(wanted, "opengl", 6) == 0) flags |= SDL_WINDOW_OPENGL;
@@ -51,7 +78,10 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot open a window: " + why);
   }
-  _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (wanted && std::strcmp(wanted, "software") == 0) {
+    if (int i = SoftwareDriverIndex(); i >= 0) _renderer = SDL_CreateRenderer(_window, i, 0);
+  }
+  if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!_renderer) {
     NativeFramebuffer();
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -62,6 +92,8 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot draw in the window: " + why);
   }
+  SDL_RendererInfo info{};
+  _inSurface = SDL_GetRendererInfo(_renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
   RunStats::Mark("window");
 }
 
@@ -72,6 +104,18 @@ WindowBackend::~WindowBackend() {
 }
 
 void WindowBackend::Present() {
+  ApplyDeviceSettings();
+  SDL_RenderPresent(_renderer);
+}
+
+void WindowBackend::PresentChanged(const SDL_Rect* rects, int count) {
+  if (!_inSurface || count <= 0) return Present();
+  ApplyDeviceSettings();
+  SDL_RenderFlush(_renderer);
+  SDL_UpdateWindowSurfaceRects(_window, rects, count);
+}
+
+void WindowBackend::ApplyDeviceSettings() {
   if (Application::vSyncCount != _vSyncApplied) {
     _vSyncApplied = Application::vSyncCount;
     SDL_RenderSetVSync(_renderer, _vSyncApplied > 0 ? 1 : 0);  // the software renderer may refuse: harmless
@@ -81,7 +125,6 @@ void WindowBackend::Present() {
     if (Application::neverSleep) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
   }
-  SDL_RenderPresent(_renderer);
 }
 
 Vec2 WindowBackend::size() const {

@@ -1,5 +1,8 @@
 // Frames shown in a resizable desktop (or phone) window through an SDL renderer: hardware
-// accelerated with vertical sync when the platform offers it, SDL's software renderer otherwise.
+// accelerated with vertical sync when the platform offers it, SDL's software renderer otherwise
+// (also where OpenGL would only be a software rasteriser, and when SDL_RENDER_DRIVER asks for it).
+// The software renderer draws into the window's own picture, which keeps its pixels, so a frame
+// sends only the rectangles that changed to the screen.
 #pragma once
 
 #include <string>
@@ -22,11 +25,16 @@ class WindowBackend : public RenderBackend {
   // Shows the frame, first applying the device settings of engine::Application when they changed:
   // vertical sync (vSyncCount 0 off, otherwise on) and whether the screen may sleep.
   void Present() override;
+  bool keepsPicture() const override { return _inSurface; }
+  void PresentChanged(const SDL_Rect* rects, int count) override;
   SDL_Window* window() const { return _window; }
 
  private:
+  void ApplyDeviceSettings();
+
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
+  bool _inSurface = false;    // SDL's software renderer on the window's picture
   int _vSyncApplied = -1;     // the vSyncCount last handed to SDL
   int _neverSleepApplied = -1;
 };
