@@ -3,7 +3,7 @@
 differs by more than --tolerance; a picture fails when more than --max-share of its pixels differ.
 Prints one line a picture and exits 1 when any fails or is missing. Standard library only.
 
-usage: compare_png.py BEFORE AFTER [--tolerance 8] [--max-share 0.001] [--diff DIR]"""
+usage: compare_png.py BEFORE AFTER [--tolerance 8] [--max-share 0.001]"""
 import argparse
 import pathlib
 import struct
