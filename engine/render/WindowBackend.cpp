@@ -93,8 +93,9 @@ WindowBackend::WindowBackend(const std::string& title, int width, int height) {
     throw std::runtime_error("cannot draw in the window: " + why);
   }
   SDL_RendererInfo info{};
-  _inSurface = SDL_GetRendererInfo(_renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
-  RunStats::Mark("window");
+  const bool known = SDL_GetRendererInfo(_renderer, &info) == 0 && info.name;
+  _inSurface = known && std::strcmp(info.name, "software") == 0;
+  RunStats::Mark(std::string("window (") + (known ? info.name : "unknown renderer") + ")");  // which one was picked
 }
 
 WindowBackend::~WindowBackend() {
