@@ -88,21 +88,28 @@ void BM_DrawScreen(benchmark::State& state, const Screen& screen, Output output)
   render.SetBackend(nullptr);
 }
 
+// As many draws in every run and build: each draw moves the world on, so a run of its own length
+// would end on another screen state (a faster build reaching further into the attempt).
+constexpr int kDraws = 150;
+
 int Register() {
   const char* display = std::getenv("DISPLAY");
   for (const Screen& s : kScreens) {
     benchmark::RegisterBenchmark((std::string("BM_DrawPicture/") + s.name).c_str(),
                                  [&s](benchmark::State& st) { BM_DrawScreen(st, s, Output::Picture); })
         ->Unit(benchmark::kMillisecond)
+        ->Iterations(kDraws)
         ->UseRealTime();
     if (display && *display) {
       benchmark::RegisterBenchmark((std::string("BM_DrawWindow/") + s.name).c_str(),
                                    [&s](benchmark::State& st) { BM_DrawScreen(st, s, Output::Window); })
           ->Unit(benchmark::kMillisecond)
+          ->Iterations(kDraws)
           ->UseRealTime();
       benchmark::RegisterBenchmark((std::string("BM_DrawWindowGL/") + s.name).c_str(),
                                    [&s](benchmark::State& st) { BM_DrawScreen(st, s, Output::WindowGL); })
           ->Unit(benchmark::kMillisecond)
+          ->Iterations(kDraws)
           ->UseRealTime();
     }
   }
