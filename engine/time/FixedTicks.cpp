@@ -1,7 +1,5 @@
 #include "engine/time/FixedTicks.h"
 
-#include <cmath>
-
 namespace engine {
 
 const std::vector<double>& FixedTicks::Restart(double now) {
