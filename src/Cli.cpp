@@ -63,6 +63,9 @@ constexpr const char* kUsage = R"(usage:
                                        the finger lifts) and N more frames (default 120); print what
                                        happened. --fps: run at N frames a second (default 60; the stroke
                                        and the frames keep their game time, the physics its 0.02 s step)
+  lasso simulate --level N --loop MARGIN[,cw] ...
+                                       the same with a careful player's loop: round the gems and the
+                                       anchor, MARGIN world units clear of each gem (ccw unless ,cw)
   lasso screenshot --level N --out FILE.png [--size WxH] [--frames N] [--stroke "..."] [--home]
                  [--click NAME]        the same, drawn offscreen, saved as a PNG after N frames (default 60);
                                        --home: the home screen, before play is pressed; --click: then press
@@ -103,6 +106,7 @@ struct Options {
   std::optional<int> level;
   std::optional<std::string> out;
   std::optional<std::string> stroke;
+  std::optional<std::pair<float, bool>> loop;  // margin, clockwise
   std::optional<int> jobs;
   std::optional<double> timeLimit;
   int width = 540, height = 960;
@@ -160,6 +164,17 @@ Options Parse(int argc, char** argv) {
     else if (a == "--level") o.level = ParseNumber<int>(a, value(), 0);
     else if (a == "--out") o.out = value();
     else if (a == "--stroke") o.stroke = value();
+    else if (a == "--loop") {
+      const std::string& v = value();
+      size_t comma = v.find(',');
+      std::string margin = v.substr(0, comma), way = comma == std::string::npos ? "ccw" : v.substr(comma + 1);
+      float m = 0;
+      auto [end, ec] = std::from_chars(margin.data(), margin.data() + margin.size(), m);
+      if (ec != std::errc() || end != margin.data() + margin.size() || !(m >= 0 && m <= 5) ||
+          (way != "cw" && way != "ccw"))
+        throw UsageError{"--loop expects a margin from 0 to 5 world units and ,cw or ,ccw, got '" + v + "'"};
+      o.loop = {m, way == "cw"};
+    }
     else if (a == "--json") o.json = true;
     else if (a == "--home") o.home = true;
     else if (a == "--window") o.window = true;
@@ -351,10 +366,17 @@ std::vector<engine::Vec2> StrokeOption(const Options& o) {
 
 int Simulate(const Options& o) {
   if (!o.level) throw UsageError{"simulate needs --level N"};
-  if (!o.stroke) throw UsageError{"simulate needs --stroke \"x,y;x,y;...\""};
+  if (!o.stroke == !o.loop) throw UsageError{"simulate needs --stroke \"x,y;x,y;...\" or --loop MARGIN,cw|ccw"};
   SessionOptions session{GameDataDir(), o.seed, Display::None, o.width, o.height, false};
   session.fps = o.fps;
-  Attempt attempt(session, *o.level, StrokeOption(o));
+  std::vector<engine::Vec2> stroke = StrokeOption(o);
+  if (o.loop) {
+    Attempt look(session, *o.level, {});
+    look.Play(0);
+    stroke = CarefulLoop(o.loop->first, o.loop->second);
+    if (stroke.size() < 3) throw std::runtime_error("level " + std::to_string(*o.level) + " has no room for that loop");
+  }
+  Attempt attempt(session, *o.level, stroke);
   attempt.Play(o.frames.value_or(120));
   nlohmann::json report = attempt.Report().ToJson();
   if (o.json) {

@@ -36,6 +36,7 @@
 #include "game/rope/DragRope.h"
 #include "game/ui/UIController.h"
 #include "src/JourneyInput.h"
+#include "src/LevelValidator.h"
 
 extern char** environ;
 
@@ -111,6 +112,10 @@ void CheckStep(const JourneyStep& s) {
     } catch (const std::invalid_argument& e) {
       bad(std::string("stroke: ") + e.what());
     }
+  } else if (verb == "loop") {
+    float margin = 0;
+    if (w.size() != 3 || !ParseFloat(w[1], margin) || margin < 0 || margin > 5 || (w[2] != "cw" && w[2] != "ccw"))
+      bad("loop takes a margin in world units (0 to 5) and cw or ccw");
   } else if (verb == "net") {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) bad("net takes on or off");
   } else if (verb == "solve" || verb == "relaunch" || verb == "launch") {
@@ -462,6 +467,8 @@ void Journey::Step(const JourneyStep& s) {
     Stroke(ParseStroke(w[1]));
   } else if (verb == "solve") {
     Solve();
+  } else if (verb == "loop") {
+    CarefulLoop(w);
   } else if (verb == "wait" && w.size() == 2) {
     ParseSeconds(w[1], seconds);
     Frames(static_cast<int>(std::ceil(seconds / kFrameTime - 1e-3f)));
@@ -623,6 +630,15 @@ void Journey::Solve() {
     throw Failure{"the solver found no winning stroke for catalogue entry " + std::to_string(entry) + " (" +
                   verdict.value("error", std::string("unsolved")) + ")"};
   Stroke(ParseStroke(verdict.at("stroke").get<std::string>()));
+}
+
+void Journey::CarefulLoop(const std::vector<std::string>& w) {
+  if (State() != "playing") throw Failure{"there is no attempt to draw a loop in: the game is " + State()};
+  float margin = 0;
+  ParseFloat(w[1], margin);
+  std::vector<engine::Vec2> loop = lasso::CarefulLoop(margin, w[2] == "cw");
+  if (loop.size() < 3) throw Failure{"there is no room for a loop " + w[1] + " clear of the gems"};
+  Stroke(loop);
 }
 
 void Journey::WaitFor(const std::vector<std::string>& w) {

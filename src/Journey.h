@@ -6,6 +6,8 @@
 //                                covered or not interactable)
 //   stroke 0,-3;-1,-1;0,2        world units, one point a frame, then the finger lifts
 //   solve                        the solver bot's winning stroke for the level being played
+//   loop 1.5 cw|ccw              a careful player's loop: round the gems and the anchor, 1.5 world
+//                                units clear of every gem, from the anchor, clockwise or not
 //   wait 2.5                     game seconds
 //   wait for NextButton [20]     until it can be clicked (at most 20 s, default 30)
 //   wait for state won [20]      until the game is in that state (loading, home, playing, won, lost)
@@ -85,6 +87,7 @@ class Journey {
   void SettleAds();
   void Stroke(const std::vector<engine::Vec2>& world);
   void Solve();
+  void CarefulLoop(const std::vector<std::string>& words);
   void WaitFor(const std::vector<std::string>& words);
   void ExpectLayout();
   void Shot(const std::vector<std::string>& words);

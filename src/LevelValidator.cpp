@@ -808,6 +808,15 @@ std::string FormatStroke(const std::vector<Vec2>& points) {
   return out;
 }
 
+std::vector<Vec2> CarefulLoop(float margin, bool clockwise) {
+  LevelMap map = ReadLevel();
+  RegionParams rp;
+  rp.margin = margin;
+  Mask hull = HullRegion(map, rp);
+  for (size_t c = 0; c < hull.size(); ++c) hull[c] = hull[c] && map.inBounds[c];
+  return StrokeAlong(Outline(hull), map.anchor, clockwise, kSlowSpacing);
+}
+
 nlohmann::json LevelVerdict::ToJson() const {
   nlohmann::json j = {
       {"level", level},

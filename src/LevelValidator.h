@@ -62,4 +62,10 @@ class LevelValidator {
 // Points → "x,y;x,y;…" with 2 decimals, as `lasso simulate --stroke` reads them.
 std::string FormatStroke(const std::vector<engine::Vec2>& points);
 
+// The loop a careful player draws round the level placed last: the convex loop round its gems and
+// its anchor, `margin` world units clear of every gem (cut off where the visible world ends), begun
+// at the anchor and drawn one way round at a careful finger's pace. Empty when there is no room.
+// Throws std::runtime_error when no level is placed.
+std::vector<engine::Vec2> CarefulLoop(float margin, bool clockwise);
+
 }  // namespace lasso

@@ -39,32 +39,49 @@ void ObjManager::OnDrawUp() {
   engine::Log::Info("DrawUp ObjMng");
   isEnd = false;
   _earlyEndCheckTime = engine::Time::time() + GameController::_->DetectEmptyRopeTime;
+  _trashInLoopAtDrawUp = TrashInside();
 }
 
 void ObjManager::Update() {
   if (isEnd) return;
-  auto untouched = [](const engine::Ref<testObj>& t) { return !t || t->State == ObjState::Init; };
-  if (engine::Time::time() > _earlyEndCheckTime && std::all_of(objs.begin(), objs.end(), untouched)) {
+  if (engine::Time::time() > _earlyEndCheckTime && NothingCaught()) {
     MsgBus::_->GameEnd(false, 0, LoseReason::EmptyRope);
     engine::Log::Info("LOSE due to <b><color=red>EMPTY ROPE</color></b>");
   }
   auto hitByTrash = [](const engine::Ref<testObj>& t) { return t && t->State == ObjState::TrashTouch; };
   if (std::any_of(objs.begin(), objs.end(), hitByTrash)) {
-    MsgBus::_->GameEnd(false, 0, LoseReason::TrashHitGem);
+    // Trash the player's loop closed round and then dragged onto a gem: the mistake to name is the
+    // trash in the loop, not the contact it led to.
+    MsgBus::_->GameEnd(false, 0, _trashInLoopAtDrawUp ? LoseReason::TrashInLoop : LoseReason::TrashHitGem);
     isEnd = true;
   }
+}
+
+// A loop drawn with room round the gems tightens for a few seconds before the rope reaches them:
+// a target inside the closed outline is caught as surely as one the rope touched.
+bool ObjManager::NothingCaught() const {
+  const std::vector<engine::Vec2>& outline = DragRope::_->listPoint;
+  return std::all_of(objs.begin(), objs.end(), [&](const engine::Ref<testObj>& t) {
+    return !t || (t->State == ObjState::Init &&
+                  !Lumo::LumoMaths::IsPointInPolygon2D(outline, t->transform().position()));
+  });
+}
+
+bool ObjManager::TrashInside() const {
+  const std::vector<engine::Vec2>& outline = DragRope::_->listPoint;
+  return std::any_of(trashes.begin(), trashes.end(), [&](const engine::Ref<engine::GameObject>& t) {
+    return t && Lumo::LumoMaths::IsPointInPolygon2D(outline, t->transform.position());
+  });
 }
 
 bool ObjManager::CheckFinalWin() const { return FinalLoseReason() == LoseReason::None; }
 
 LoseReason ObjManager::FinalLoseReason() const {
   const std::vector<engine::Vec2>& outline = DragRope::_->listPoint;
-  for (auto& trash : trashes)
-    if (trash && Lumo::LumoMaths::IsPointInPolygon2D(outline, trash->transform.position()))
-      return LoseReason::TrashInLoop;
+  if (TrashInside()) return LoseReason::TrashInLoop;
   for (auto& target : objs)
     if (target && !Lumo::LumoMaths::IsPointInPolygon2D(outline, target->transform().position()))
-      return LoseReason::GemGotAway;
+      return NothingCaught() ? LoseReason::EmptyRope : LoseReason::GemGotAway;
   return LoseReason::None;
 }
 

@@ -1,4 +1,4 @@
-// The level's referee: once the rope is live it ends the attempt as lost when the rope touched no
+// The level's referee: once the rope is live it ends the attempt as lost when the loop caught no
 // target in time (empty rope) or trash hit a target; and it answers the final win test — every
 // target inside the rope's outline and no trash inside it.
 #pragma once
@@ -22,7 +22,13 @@ class ObjManager : public engine::Component {
 
   bool CheckFinalWin() const;
   // What the final win test found wrong, in its order (trash first, then targets); None for a win.
+  // A loop that left every target out and touched none caught nothing: EmptyRope, not GemGotAway.
   LoseReason FinalLoseReason() const;
+  // No target was touched by the rope (or by another object) and none lies inside the rope's
+  // outline. True for a level without targets.
+  bool NothingCaught() const;
+  // Some trash lies inside the rope's outline.
+  bool TrashInside() const;
 
   static void Register(engine::ComponentRegistry& registry);
 
@@ -37,4 +43,5 @@ class ObjManager : public engine::Component {
   void OnDrawUp();
 
   float _earlyEndCheckTime = 0;  // game time from which the empty-rope rule applies
+  bool _trashInLoopAtDrawUp = false;  // the loop closed round trash
 };

@@ -112,7 +112,10 @@ TEST_F(CommandLine, WrongWordsGetOneLineAndStatusTwo) {
                            "simulate --level 0 --stroke 'inf,0;0,0'", "simulate --level 0 --stroke '0,-3;1e30,0'",
                            "screenshot --level 0 --size 40000x40000 --out /dev/null", "--size 4097x100",
                            "--frames 2147483648 --headless", "journey", "journey /no/such.journey", "thumbs",
-                           "simulate --level 0 --stroke 0,-3 --fps 0", "simulate --level 0 --stroke 0,-3 --fps 1001"}) {
+                           "simulate --level 0 --stroke 0,-3 --fps 0", "simulate --level 0 --stroke 0,-3 --fps 1001",
+                           // a careful loop: a margin and a way round, and not beside a stroke
+                           "simulate --level 0 --loop 9", "simulate --level 0 --loop 1.5,up",
+                           "simulate --level 0 --loop -1", "simulate --level 0 --loop 1 --stroke 0,-3"}) {
     Outcome r = Lasso(args + DataDir());
     EXPECT_EQ(r.status, 2) << args << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
@@ -199,6 +202,14 @@ TEST_F(CommandLine, ASimulatedStraightStrokeBuildsThePredictedRope) {
   EXPECT_EQ(report["joints"], 10 + 11 + 1);
   EXPECT_EQ(report["pointsInLine"], 23) << "once live, the outline is the chain";
   EXPECT_EQ(report["drawUp"], true);
+}
+
+TEST_F(CommandLine, SimulateDrawsACarefulLoopOfTheMarginAsked) {
+  Outcome r = Lasso("simulate --level 0 --loop 2.5,cw --frames 900 --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto report = nlohmann::json::parse(r.out);
+  EXPECT_GT(report["strokePoints"].get<int>(), 250) << "a loop 2.5 units clear of the gem, point by point";
+  EXPECT_EQ(report["verdict"], "win");
 }
 
 TEST_F(CommandLine, AStrokeThatStaysTooShortBuildsNoRope) {

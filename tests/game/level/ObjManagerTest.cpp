@@ -115,14 +115,25 @@ TEST_F(ObjManagerTest, AnUntouchedLevelIsLostDetectEmptyRopeTimeAfterTheRopeWent
   }
 }
 
-TEST_F(ObjManagerTest, OneTouchedTargetKeepsTheEmptyRopeRuleQuiet) {
-  for (const char* tag : {"Rope", "Obj"}) {
-    SCOPED_TRACE(tag);
+// The rope's outline as the rope writes it: from the anchor round and back to it. Its left edge is
+// x = −2, its right edge x = 2, its bottom y = 0, its top y = 2.
+const std::vector<Vec2> kOutline{{0, 0}, {2, 0}, {2, 2}, {-2, 2}, {-2, 0}, {0, 0}};
+
+// Caught: touched by the rope or an "Obj" object, or lying inside the loop while the rope is still
+// tightening towards it.
+TEST_F(ObjManagerTest, OneCaughtTargetKeepsTheEmptyRopeRuleQuiet) {
+  for (const char* how : {"Rope", "Obj", "inside the loop"}) {
+    SCOPED_TRACE(how);
     StartAttempt();
+    const bool inside = std::string(how) == "inside the loop";
+    if (inside) {
+      Target(1).transform().SetPosition({3, 1});  // only the first gem lies inside
+      DragRope::_->listPoint = kOutline;
+    }
     const double live = Now();
     DrawUp();
     RunUntil(live + 1);
-    ASSERT_GE(Touch(Target(0), tag), 0);
+    if (!inside) ASSERT_GE(Touch(Target(0), how), 0);
     ASSERT_EQ(Target(1).State, ObjState::Init);
     RunUntil(live + 4);  // the countdown to lose waits 5 s
     EXPECT_TRUE(ends->ends.empty());
@@ -131,21 +142,37 @@ TEST_F(ObjManagerTest, OneTouchedTargetKeepsTheEmptyRopeRuleQuiet) {
   }
 }
 
+// The lose screen names the player's mistake: trash their loop closed round, or trash from outside.
 TEST_F(ObjManagerTest, TrashOnATargetLosesTheAttemptInTheFrameOfTheContact) {
-  StartAttempt();
-  const double live = Now();
-  DrawUp();
-  RunUntil(live + 0.5);
-  ASSERT_GE(Touch(Target(0), "Rope"), 0);  // the empty-rope rule is out of the way
-  const double hit = Touch(Target(1), "Trash");
-  ASSERT_GE(hit, 0);
-  ASSERT_EQ(ends->ends.size(), 1u);
-  EXPECT_FALSE(ends->ends[0].isWin);
-  EXPECT_EQ(ends->ends[0].time, hit);
-  EXPECT_TRUE(manager().isEnd);
-  RunUntil(live + 3);
-  EXPECT_EQ(ends->ends.size(), 1u);
-  EXPECT_EQ(log.Count(kEmptyRope), 0);
+  struct Case {
+    const char* what;
+    Vec2 trashAtDrawUp;  // the trash at (0, 3) lies outside kOutline
+    LoseReason why;
+  } cases[] = {
+      {"trash outside the loop", {0, 3}, LoseReason::TrashHitGem},
+      {"trash the loop closed round", {0, 1}, LoseReason::TrashInLoop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartAttempt();
+    manager().trashes[0]->transform.SetPosition(c.trashAtDrawUp);
+    DragRope::_->listPoint = kOutline;
+    const double live = Now();
+    DrawUp();
+    manager().trashes[0]->transform.SetPosition({0, 3});  // where it is at the hit does not matter
+    RunUntil(live + 0.5);
+    ASSERT_GE(Touch(Target(0), "Rope"), 0);  // the empty-rope rule is out of the way
+    const double hit = Touch(Target(1), "Trash");
+    ASSERT_GE(hit, 0);
+    ASSERT_EQ(ends->ends.size(), 1u);
+    EXPECT_FALSE(ends->ends[0].isWin);
+    EXPECT_EQ(ends->ends[0].time, hit);
+    EXPECT_EQ(MsgBus::_->loseReason(), c.why);
+    EXPECT_TRUE(manager().isEnd);
+    RunUntil(live + 3);
+    EXPECT_EQ(ends->ends.size(), 1u);
+    EXPECT_EQ(log.Count(kEmptyRope), 0);
+  }
 }
 
 TEST_F(ObjManagerTest, TrashWhileDisarmedCountsInTheFirstFrameAfterTheRopeGoesLive) {
@@ -205,10 +232,6 @@ TEST_F(ObjManagerTest, TheEndAndTheWayHomeDisarmTheRules) {
   }
 }
 
-// The rope's outline as the rope writes it: from the anchor round and back to it. Its left edge is
-// x = −2, its right edge x = 2, its bottom y = 0, its top y = 2.
-const std::vector<Vec2> kOutline{{0, 0}, {2, 0}, {2, 2}, {-2, 2}, {-2, 0}, {0, 0}};
-
 TEST_F(ObjManagerTest, TheFinalWinTestLooksAtPositionsOnlyAndSaysWhatItFoundWrong) {
   struct Case {
     const char* what;
@@ -218,7 +241,10 @@ TEST_F(ObjManagerTest, TheFinalWinTestLooksAtPositionsOnlyAndSaysWhatItFoundWron
     LoseReason why;  // what the lose screen is told; trash is looked at before the gems
   } cases[] = {
       {"both gems in, the trash out", kOutline, nullptr, true, LoseReason::None},
-      {"no rope", {}, nullptr, false, LoseReason::GemGotAway},
+      {"no rope", {}, nullptr, false, LoseReason::EmptyRope},
+      {"no rope, a gem touched", {}, [this] { ASSERT_GE(Touch(Target(0), "Rope"), 0); }, false,
+       LoseReason::GemGotAway},
+      {"a loop round nothing", {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}}, nullptr, false, LoseReason::EmptyRope},
       {"a gem out", kOutline, [this] { Target(1).transform().SetPosition({3, 1}); }, false,
        LoseReason::GemGotAway},
       {"the trash in", kOutline, [this] { manager().trashes[0]->transform.SetPosition({0, 1}); },
