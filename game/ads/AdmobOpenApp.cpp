@@ -54,7 +54,13 @@ bool AdmobOpenApp::isShowingAd() const {
 }
 
 void AdmobOpenApp::LoadAd() {
-  if (_adsUnitIds.empty() || IsAdAvailable()) return;
+  if (_adsUnitIds.empty()) return;
+  {
+    // One waterfall at a time: a second would end by replacing the ad the first one stored.
+    std::lock_guard lock(_mutex);
+    if ((_ad && UtcNow() - _loadTime < kAdLifetime) || _isLoading) return;
+    _isLoading = true;
+  }
   // Loads run in the frame loop, whichever thread asked (a closed ad asks from the network's).
   engine::Ref<AdmobAppOpenService> service = &_adsClient;
   engine::MainThreadDispatcher::Post([service] {
@@ -64,6 +70,13 @@ void AdmobOpenApp::LoadAd() {
 }
 
 engine::Routine AdmobOpenApp::LoadRoutine() {
+  struct Done {  // however the routine ends, the next LoadAd may start one
+    AdmobOpenApp& app;
+    ~Done() {
+      std::lock_guard lock(app._mutex);
+      app._isLoading = false;
+    }
+  } done{*this};
   const engine::AdmobAdRequest request;
   for (const std::string& unit : _adsUnitIds) {
     auto answer = std::make_shared<Answer>();
@@ -118,6 +131,9 @@ void AdmobOpenApp::ShowAdIfAvailable() {
                         ", value: " + std::to_string(value.value));
     }));
     _isFirstTimeShowingAd = true;
+    // On screen from now on, not only once the network says it presented the ad: a return to the
+    // foreground in between must not show the same ad a second time.
+    _isShowingAd = true;
   }
   ad->Show();
 }
@@ -137,6 +153,7 @@ void AdmobOpenApp::OnAdFailedToPresent(const engine::AdmobAdError& error) {
   {
     std::lock_guard lock(_mutex);
     _ad.reset();
+    _isShowingAd = false;
   }
   LoadAd();
 }

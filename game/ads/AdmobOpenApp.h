@@ -45,7 +45,8 @@ class AdmobOpenApp {
   AdmobAppOpenService& _adsClient;
   mutable std::mutex _mutex;                    // over the fields below
   std::shared_ptr<engine::AdmobAppOpenAd> _ad;  // ready to show, or none
-  bool _isShowingAd = false;
+  bool _isShowingAd = false;                    // from the show until dismissed or failed
+  bool _isLoading = false;                      // a waterfall is running
   bool _isFirstTimeShowingAd = false;                     // an ad has been shown this run
   Clock::time_point _loadTime;                            // when _ad was stored (UTC)
   std::vector<engine::SdkSubscription> _adSubscriptions;  // of the ad being shown

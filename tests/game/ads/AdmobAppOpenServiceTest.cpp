@@ -95,6 +95,30 @@ TEST_F(AdmobAppOpenServiceTest, ComingBackShowsTheHeldAdOnceAndANewOneLoadsAfter
   EXPECT_TRUE(service->openApp()->IsAdAvailable());
 }
 
+// Between the show and the network's "presented" a frame or more goes by: asked again in that
+// time, the same ad must not be shown twice; nor may a second waterfall start beside a running one.
+TEST_F(AdmobAppOpenServiceTest, OneAdIsShownOnceAndOneWaterfallRunsAtATime) {
+  settings.unitFill = {{ids[0], 0.0}, {ids[1], 1.0}, {ids[2], 1.0}};
+  admob->SetSettings(settings);
+  AdmobAppOpenService* service = Started();
+  ASSERT_TRUE(service->openApp()->IsAdAvailable());
+  engine::LogCapture log;
+  service->openApp()->ShowAdIfAvailable();
+  service->openApp()->ShowAdIfAvailable();
+  EXPECT_TRUE(service->openApp()->isShowingAd()) << "on screen from the show on";
+  Seconds(1);
+  EXPECT_EQ(log.Count("Displayed app open ad"), 1);
+  ASSERT_NE(admob->overlay(), nullptr);
+  const int loads = admob->loadsRequested(ids[0]);
+  admob->overlay()->Close();
+  service->openApp()->LoadAd();  // beside the load the dismissal starts
+  service->openApp()->LoadAd();
+  Seconds(3 * kLatency + 0.2f);
+  EXPECT_EQ(admob->loadsRequested(ids[0]), loads + 1) << "one waterfall";
+  EXPECT_TRUE(service->openApp()->IsAdAvailable());
+  EXPECT_FALSE(service->openApp()->isShowingAd());
+}
+
 TEST_F(AdmobAppOpenServiceTest, LeavingTheWindowAndComingBackShowsTheAd) {
   engine::InputSystem::Of(*world).SetSource(std::make_unique<engine::SdlInputSource>());
   Started();
