@@ -107,20 +107,29 @@ TEST_F(MaxAdsClientTest, ADisplayFailureDeliversFailedThroughTheQueue) {
   EXPECT_EQ(heard[0].result, ShowResult::Failed);
 }
 
-TEST_F(MaxAdsClientTest, ASecondRequestTakesOverTheFirstAdsResult) {
-  MaxAdsClient* client = ReadyClient();
-  max->SetScripted(true);
-  max->Script(engine::AdScript::Finish);
-  std::vector<Heard> first, second;
-  client->ShowRewardedVideo("X3RewardWin", Recorder(first));
-  world->Frame();
-  // The ad is on screen, so the controller is asked directly (the client would answer Failed at once).
-  client->rewarded()->ShowRewardedAd("SkipLevel", Recorder(second));
-  Seconds(6);
-  EXPECT_TRUE(first.empty());
-  ASSERT_EQ(second.size(), 2u);
-  EXPECT_EQ(second[0].result, ShowResult::Failed) << "its own request: nothing was ready";
-  EXPECT_EQ(second[1].result, ShowResult::Finished) << "the first ad's reward";
+// A second request while the first one's ad is up must neither take that ad's result nor leave the
+// first caller without one.
+TEST_F(MaxAdsClientTest, EachRequestsResultReachesItsOwnCallerOnce) {
+  struct Case {
+    const char* when;
+    double after;  // game seconds after the first request
+  } cases[] = {{"just after the first ad came up", 1.0 / 60}, {"near the first ad's end", 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    MaxAdsClient* client = ReadyClient();
+    max->SetScripted(true);
+    max->Script(engine::AdScript::Finish);
+    std::vector<Heard> first, second;
+    client->ShowRewardedVideo("X3RewardWin", Recorder(first));
+    Seconds(c.after);
+    // The ad is on screen, so the controller is asked directly (the client would answer Failed at once).
+    client->rewarded()->ShowRewardedAd("SkipLevel", Recorder(second));
+    Seconds(8);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].result, ShowResult::Finished) << "the first ad's reward, to its own caller";
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].result, ShowResult::Failed) << "an ad of its own could not be shown";
+  }
 }
 
 TEST_F(MaxAdsClientTest, TwoDeliveriesOfOneFrameReachTheGameOnTwoFramesInOrder) {
