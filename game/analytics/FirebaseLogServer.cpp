@@ -29,6 +29,10 @@ void FirebaseLogServer::Send(DeferredCall call) {
   {
     std::lock_guard lock(_mutex);
     if (!IsCompleted) {
+      if (queueEvent.size() >= kMaxHeldCalls) {
+        queueEvent.pop_front();
+        ++_dropped;
+      }
       queueEvent.push_back(std::move(call));
       return;
     }
@@ -85,6 +89,11 @@ void FirebaseLogServer::InitComplete(bool isComplete) {
   bool becomesReady = isComplete && !IsCompleted;
   IsCompleted = isComplete;
   if (becomesReady) subject.OnNext();
+}
+
+size_t FirebaseLogServer::DroppedCount() const {
+  std::lock_guard lock(_mutex);
+  return _dropped;
 }
 
 size_t FirebaseLogServer::QueuedCount() const {

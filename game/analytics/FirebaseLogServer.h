@@ -1,6 +1,7 @@
 // The log server in front of the analytics service. Until the service reports ready, every call is
 // held in a queue; each switch to ready hands the held calls, in order, to the main-thread dispatcher,
-// and while ready calls go to the service at once, on the caller's thread.
+// and while ready calls go to the service at once, on the caller's thread. The queue keeps the
+// newest kMaxHeldCalls: a run whose service never becomes ready must not grow without end.
 #pragma once
 
 #include <cstddef>
@@ -32,8 +33,13 @@ class FirebaseLogServer : public IUserLog {
   // false: hold calls from now on. true after not ready: send what is held, once, then forward.
   void InitComplete(bool isComplete) override;
 
+  // About 2 kB a held level event with its parameters: the queue stays under 1 MB.
+  static constexpr size_t kMaxHeldCalls = 400;
+
   // Calls held until the service is ready (diagnostics, tests).
   size_t QueuedCount() const;
+  // Held calls let go to keep the queue within its bound, oldest first.
+  size_t DroppedCount() const;
 
  private:
   using DeferredCall = std::function<void()>;
@@ -61,6 +67,7 @@ class FirebaseLogServer : public IUserLog {
   ReadySignal subject;
   std::deque<DeferredCall> queueEvent;
   bool IsCompleted = false;  // the analytics service is ready
+  size_t _dropped = 0;
 };
 
 }  // namespace Vantor::Scripts::Common::UserLogServer

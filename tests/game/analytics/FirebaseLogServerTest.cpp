@@ -65,6 +65,20 @@ TEST_F(FirebaseLogServerTest, NotReadyAtStartThenReadyStillFlushes) {
   EXPECT_EQ(Sent(), (Strings{"event a", "event b"}));
 }
 
+// A run whose service never becomes ready holds a bounded queue: the newest calls, in order.
+TEST_F(FirebaseLogServerTest, TheHeldQueueKeepsTheNewestCallsWithinItsBound) {
+  const size_t extra = 5;
+  for (size_t i = 0; i < FirebaseLogServer::kMaxHeldCalls + extra; ++i) server.LogEvent("e", "n", static_cast<int>(i));
+  EXPECT_EQ(server.QueuedCount(), FirebaseLogServer::kMaxHeldCalls);
+  EXPECT_EQ(server.DroppedCount(), extra);
+  server.InitComplete(true);
+  MainThreadDispatcher::Drain();
+  Strings sent = Sent();
+  ASSERT_EQ(sent.size(), FirebaseLogServer::kMaxHeldCalls);
+  EXPECT_EQ(sent.front(), "event e {n:long=" + std::to_string(extra) + "}");
+  EXPECT_EQ(sent.back(), "event e {n:long=" + std::to_string(FirebaseLogServer::kMaxHeldCalls + extra - 1) + "}");
+}
+
 // Readiness lost after forwarding began must not strand calls for the rest of the run.
 TEST_F(FirebaseLogServerTest, ReadyAgainAfterLosingReadinessSendsWhatWasHeldOnce) {
   server.InitComplete(true);
@@ -106,7 +120,8 @@ TEST_F(FirebaseLogServerTest, ParametersKeepTheirKindAndOrderAndUnknownKindsAreL
 // Several threads log while readiness flips back and forth; the flips end on ready, after which every
 // call must have arrived exactly once and nothing may be left held.
 TEST_F(FirebaseLogServerTest, ConcurrentLoggingWhileReadinessFlipsDeliversEveryCallOnce) {
-  constexpr int kThreads = 4, kPerThread = 2000;
+  // Within the held queue's bound even if every call lands while not ready.
+  constexpr int kThreads = 4, kPerThread = static_cast<int>(FirebaseLogServer::kMaxHeldCalls / kThreads);
   std::atomic<int> loggers{kThreads};
   std::atomic<bool> flipping{true};
   std::atomic<int> flips{0};
