@@ -4,6 +4,8 @@
 //
 //   click StartButton            press and release on the named UI object (refused when it is hidden,
 //                                covered or not interactable)
+//   tap [X,Y]                    press and release wherever the finger lands, on nothing in particular:
+//                                at screen pixels X,Y (origin bottom left), or the window's centre
 //   stroke 0,-3;-1,-1;0,2        world units, one point a frame, then the finger lifts
 //   solve                        the solver bot's winning stroke for the level being played
 //   wait 2.5                     game seconds
@@ -82,6 +84,7 @@ class Journey {
   void Frame();
   void Frames(int count);
   void Click(const std::string& name);
+  void Tap(const std::vector<std::string>& words);
   void SettleAds();
   void Stroke(const std::vector<engine::Vec2>& world);
   void Solve();
