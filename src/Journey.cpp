@@ -79,6 +79,13 @@ bool ParseInt(const std::string& s, int& v) {
 // Seconds of game time as a count of journey frames: never negative, never absurd.
 bool ParseSeconds(const std::string& s, float& v) { return ParseFloat(s, v) && v >= 0 && v <= 24 * 3600; }
 
+// "X,Y" in screen pixels.
+bool ParsePoint(const std::string& s, engine::Vec2& p) {
+  size_t comma = s.find(',');
+  return comma != std::string::npos && ParseFloat(s.substr(0, comma), p.x) &&
+         ParseFloat(s.substr(comma + 1), p.y);
+}
+
 bool ParseSize(const std::string& s, int& w, int& h) {
   size_t x = s.find('x');
   return x != std::string::npos && ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) && w >= 64 &&
@@ -103,8 +110,12 @@ void CheckStep(const JourneyStep& s) {
   const auto& w = s.words;
   const std::string& verb = w[0];
   float seconds = 0;
+  engine::Vec2 point;
   if (verb == "click") {
     if (w.size() != 2) bad("click takes one object name");
+  } else if (verb == "tap") {
+    if (w.size() > 2 || (w.size() == 2 && !ParsePoint(w[1], point)))
+      bad("tap takes nothing or screen pixels X,Y");
   } else if (verb == "stroke") {
     if (w.size() != 2) bad("stroke takes points \"x,y;x,y;…\" with no spaces");
     try {
@@ -463,6 +474,8 @@ void Journey::Step(const JourneyStep& s) {
   float seconds = 0;
   if (verb == "click") {
     Click(w[1]);
+  } else if (verb == "tap") {
+    Tap(w);
   } else if (verb == "stroke") {
     Stroke(ParseStroke(w[1]));
   } else if (verb == "solve") {
@@ -587,6 +600,24 @@ void Journey::Click(const std::string& name) {
   engine::Button* still = !after || after->IsDestroying() ? nullptr : after->GetComponent<engine::Button>();
   if (still) still->clicked.Unsubscribe(_watch, &Watch::OnClicked);
   if (button && _watch->clicks == before) throw Failure{"the tap did not click it (it let go while held)"};
+  SettleAds();
+}
+
+void Journey::Tap(const std::vector<std::string>& w) {
+  engine::World& world = _session->world();
+  const engine::Vec2 screen = engine::RenderSystem::Of(world).screenSize();
+  engine::Vec2 at = screen * 0.5f;
+  if (w.size() == 2) ParsePoint(w[1], at);
+  if (!engine::Rect{0, 0, screen.x, screen.y}.Contains(at))
+    throw Failure{"it lies outside the " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                  std::to_string(static_cast<int>(screen.y)) + " window"};
+  for (int i = 0; i < kTapFrames; ++i) {
+    _input->Feed({true, at});
+    world.Frame();
+    ++_frames;
+  }
+  _pointer = at;
+  Frame();  // the finger lifts
   SettleAds();
 }
 

@@ -4,6 +4,8 @@
 //
 //   click StartButton            press and release on the named UI object (refused when it is hidden,
 //                                covered or not interactable)
+//   tap [X,Y]                    press and release wherever the finger lands, on nothing in particular:
+//                                at screen pixels X,Y (origin bottom left), or the window's centre
 //   stroke 0,-3;-1,-1;0,2        world units, one point a frame, then the finger lifts
 //   solve                        the solver bot's winning stroke for the level being played
 //   loop 1.5 cw|ccw              a careful player's loop: round the gems and the anchor, 1.5 world
@@ -84,6 +86,7 @@ class Journey {
   void Frame();
   void Frames(int count);
   void Click(const std::string& name);
+  void Tap(const std::vector<std::string>& words);
   void SettleAds();
   void Stroke(const std::vector<engine::Vec2>& world);
   void Solve();

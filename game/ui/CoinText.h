@@ -17,4 +17,8 @@ class CoinText : public engine::Component {
  protected:
   void OnEnable() override;
   void Start() override;
+
+ private:
+  void Subscribe();
+  bool _subscribed = false;
 };

@@ -1,6 +1,7 @@
 // The end screens' timelines (win: 0 s advance the level, 3 s screen, 4.5 s coins, 6 s label and
-// skin panel, 8 s buttons; 0.5 s earlier without the animated frame; lose: 3 s screen, 6 s replay),
-// the x3 video reward, the coin pool and the settings, exit and shop panels.
+// skin panel, 8 s buttons; 0.5 s earlier without the animated frame; lose: 3 s screen, 6 s replay)
+// as tables of steps, so a tap can run what is left of one at once; the x3 video reward, the coin
+// pool and the settings, exit and shop panels.
 #include "game/ui/UI_InGame.h"
 
 #include <cmath>
@@ -58,6 +59,7 @@ void UI_InGame::Awake() {
 void UI_InGame::Start() {
   MsgBus::_->OnGameStart.Subscribe(this, &UI_InGame::OnGameStart);
   MsgBus::_->OnGameReplay.Subscribe(this, &UI_InGame::OnGameReplay);
+  if (endSequenceTap) endSequenceTap->clicked.Subscribe(this, &UI_InGame::CompleteEndSequence);
   FillCoinPool();
 }
 
@@ -78,21 +80,94 @@ void UI_InGame::ShowEndGameNoti(bool isWin) {
   if (_state != 0) return;
   _state = _lastState = isWin ? 1 : 2;
   _loseReason = isWin || !MsgBus::_ ? LoseReason::None : MsgBus::_->loseReason();
+  // A replay stops the sequence before; one left over from an attempt started otherwise ends here,
+  // so two never share the timeline.
+  _timelineRoutine.Stop();
   if (isWin) {
     PlaySound(confettiClip);
-    StartCoroutine(ShowWinRoutine());
+    _timelineRoutine = StartCoroutine(ShowWinRoutine());
   } else {
     PlaySound(cryClip);
-    StartCoroutine(ShowLoseRoutine());
+    _timelineRoutine = StartCoroutine(ShowLoseRoutine());
   }
 }
 
 engine::Routine UI_InGame::ShowWinRoutine() {
-  // The counter moves on before anything shows, so a next-level action loads the following level.
-  const int level = engine::Prefs::GetInt("Level", 0);
-  if (LevelLoader::_) LevelLoader::_->SetNextLevel();
-  co_await engine::WaitForSeconds{3};
+  return PlayTimeline(WinTimeline(static_cast<bool>(winFrameAnim)));
+}
 
+engine::Routine UI_InGame::ShowLoseRoutine() {
+  return PlayTimeline(LoseTimeline(static_cast<bool>(replayOnLoseButton)));
+}
+
+// The waits are those of a player who watches the whole sequence: the animated frame runs at half
+// speed for its first half second, and the coins wait for it.
+std::span<const UI_InGame::EndStep> UI_InGame::WinTimeline(bool withFrameAnim) {
+  static constexpr EndStep withFrame[] = {
+      {0, &UI_InGame::AdvanceLevel},          {3, &UI_InGame::OpenWinScreen},
+      {0.5f, &UI_InGame::FrameAnimFullSpeed}, {1, &UI_InGame::PayWinReward},
+      {1.5f, &UI_InGame::CountWinCoins},      {2, &UI_InGame::ShowWinButtons}};
+  static constexpr EndStep plain[] = {{0, &UI_InGame::AdvanceLevel},
+                                      {3, &UI_InGame::OpenWinScreen},
+                                      {1, &UI_InGame::PayWinReward},
+                                      {1.5f, &UI_InGame::CountWinCoins},
+                                      {2, &UI_InGame::ShowWinButtons}};
+  if (withFrameAnim) return withFrame;
+  return plain;
+}
+
+std::span<const UI_InGame::EndStep> UI_InGame::LoseTimeline(bool withReplayButton) {
+  static constexpr EndStep withReplay[] = {{3, &UI_InGame::OpenLoseScreen},
+                                           {3, &UI_InGame::ShowReplayOnLose}};
+  static constexpr EndStep screenOnly[] = {{3, &UI_InGame::OpenLoseScreen}};
+  if (withReplayButton) return withReplay;
+  return screenOnly;
+}
+
+engine::Routine UI_InGame::PlayTimeline(std::span<const EndStep> steps) {
+  _timeline = steps;
+  _nextStep = 0;
+  _timelineTweens.clear();
+  ShowObjectOf(endSequenceTap, true);
+  while (EndSequencePlaying()) {
+    if (const float wait = _timeline[_nextStep].wait; wait > 0) co_await engine::WaitForSeconds{wait};
+    if (EndSequencePlaying()) RunNextStep();
+  }
+  EndTimeline();
+}
+
+void UI_InGame::RunNextStep() {
+  const EndStep& step = _timeline[_nextStep++];
+  (this->*step.run)();
+}
+
+void UI_InGame::EndTimeline() {
+  ShowObjectOf(endSequenceTap, false);
+  _timelineTweens.clear();
+}
+
+void UI_InGame::CompleteEndSequence() {
+  if (!EndSequencePlaying()) return;
+  // Stopped first, so its own wait can never run a step a second time.
+  _timelineRoutine.Stop();
+  while (EndSequencePlaying()) {
+    RunNextStep();
+    // What a step set moving has arrived before the next step runs, as it would have for a player
+    // who waited: the bar is full before the coins fly, the coins have landed before they are counted.
+    std::vector<engine::Tween> moving = std::move(_timelineTweens);
+    _timelineTweens.clear();
+    for (engine::Tween& tween : moving) tween.Complete();
+  }
+  EndTimeline();
+}
+
+void UI_InGame::AdvanceLevel() {
+  // The counter moves on before anything shows, so a next-level action loads the following level.
+  _winLevel = engine::Prefs::GetInt("Level", 0);
+  if (LevelLoader::_) LevelLoader::_->SetNextLevel();
+}
+
+void UI_InGame::OpenWinScreen() {
   PlaySound(winClip);
   Show(endGameObj, true);
   Show(winButtons, false);
@@ -100,40 +175,44 @@ engine::Routine UI_InGame::ShowWinRoutine() {
   // The lose screen hides the next button; every win screen brings it back, ready to press.
   ShowObjectOf(nextOnLoseButton, true);
   if (nextOnLoseButton) nextOnLoseButton->interactable = true;
-  const int coins = WinCoinReward();
-  if (rewardText) rewardText->text = "+" + std::to_string(coins) + " <sprite=0>";
+  _winCoins = WinCoinReward();
+  if (rewardText) rewardText->text = "+" + std::to_string(_winCoins) + " <sprite=0>";
   if (frameImage) frameImage->SetEnabled(false);
   if (endGameAnim) endGameAnim->SetState(AnimState::Win, true);
-  const int rewardCount = RewardCount();
-  const int prog = StartProgress(level, rewardCount);
+  _winRewardCount = RewardCount();
+  _winProg = StartProgress(_winLevel, _winRewardCount);
   Show(winNoti, true);
   Show(loseNoti, false);
   if (winFrameAnim) {
     winFrameAnim->SetStateAndWait(AnimState::Run);
     winFrameAnim->ScaleSpeed(0.5f);
-    co_await engine::WaitForSeconds{0.5f};
-    if (winFrameAnim) winFrameAnim->ScaleSpeed(1);
-    co_await engine::WaitForSeconds{1};
-  } else {
-    co_await engine::WaitForSeconds{1};
   }
+}
 
+void UI_InGame::FrameAnimFullSpeed() {
+  if (winFrameAnim) winFrameAnim->ScaleSpeed(1);
+}
+
+void UI_InGame::PayWinReward() {
   Show(rewardAdsButton, true);
-  if (rewardText && coinObjDestionation)
-    LaunchCoins(engine::RectTransform::WorldPointOf(rewardText->transform()), kWinScatter,
-                coinObjDestionation->transform, 1.5f);
-  if (GameController::_) GameController::_->MoreCoin(coins);
-  co_await engine::WaitForSeconds{1.5f};
+  if (rewardText && coinObjDestionation) {
+    std::vector<engine::Tween> flights =
+        LaunchCoins(engine::RectTransform::WorldPointOf(rewardText->transform()), kWinScatter,
+                    coinObjDestionation->transform, 1.5f);
+    _timelineTweens.insert(_timelineTweens.end(), flights.begin(), flights.end());
+  }
+  if (GameController::_) GameController::_->MoreCoin(_winCoins);
+}
 
+void UI_InGame::CountWinCoins() {
   MsgBus::_->UpdateCoinText();
-  if (rewardCount == prog && reward && reward->GetLockedSkinCount() > 0) {
+  if (_winRewardCount == _winProg && reward && reward->GetLockedSkinCount() > 0) {
     reward->Show(true);
     reward->GetRandomSkin();
   }
-  co_await engine::WaitForSeconds{2};
-
-  Show(winButtons, true);
 }
+
+void UI_InGame::ShowWinButtons() { Show(winButtons, true); }
 
 int UI_InGame::StartProgress(int level, int rewardCount) {
   if (!reward || reward->GetLockedSkinCount() <= 0) {
@@ -147,13 +226,13 @@ int UI_InGame::StartProgress(int level, int rewardCount) {
   engine::Ref<engine::Slider> bar = progressSlider;
   engine::Ref<engine::Text> label = progressText;
   bar->SetValue(static_cast<float>(p) / rewardCount);
-  engine::DOTween::To([bar] { return bar ? bar->value() : 0.0f; },
-                      [bar, label](float v) {
-                        if (bar) bar->SetValue(v);
-                        if (label) label->text = PercentText(v);
-                      },
-                      static_cast<float>(prog) / rewardCount, 2)
-      .SetLink(bar.get());
+  _timelineTweens.push_back(engine::DOTween::To([bar] { return bar ? bar->value() : 0.0f; },
+                                                [bar, label](float v) {
+                                                  if (bar) bar->SetValue(v);
+                                                  if (label) label->text = PercentText(v);
+                                                },
+                                                static_cast<float>(prog) / rewardCount, 2)
+                                .SetLink(bar.get()));
   return prog;
 }
 
@@ -163,8 +242,7 @@ std::string UI_InGame::PercentText(float value) {
   return std::to_string(static_cast<long long>(std::nearbyint(value * 100.0))) + "%";
 }
 
-engine::Routine UI_InGame::ShowLoseRoutine() {
-  co_await engine::WaitForSeconds{3};
+void UI_InGame::OpenLoseScreen() {
   PlaySound(loseClip);
   Show(endGameObj, true);
   ShowProgressBar(false);
@@ -182,11 +260,10 @@ engine::Routine UI_InGame::ShowLoseRoutine() {
   if (endGameAnim) endGameAnim->SetState(AnimState::Lose, true);
   ShowObjectOf(skipLevelButton, true);
   ShowObjectOf(nextOnLoseButton, false);
-  if (!replayOnLoseButton) co_return;
   ShowObjectOf(replayOnLoseButton, false);
-  co_await engine::WaitForSeconds{3};
-  ShowObjectOf(replayOnLoseButton, true);
 }
+
+void UI_InGame::ShowReplayOnLose() { ShowObjectOf(replayOnLoseButton, true); }
 
 void UI_InGame::X3RewardAds() {
   engine::Ref<UI_InGame> self = this;  // the answer may come after this screen is gone
@@ -233,7 +310,9 @@ engine::GameObject* UI_InGame::GetPooledCoin() const {
   return nullptr;
 }
 
-void UI_InGame::LaunchCoins(engine::Vec2 from, float scatter, const engine::Transform& dst, float duration) {
+std::vector<engine::Tween> UI_InGame::LaunchCoins(engine::Vec2 from, float scatter,
+                                                  const engine::Transform& dst, float duration) {
+  std::vector<engine::Tween> flights;
   engine::Random& random = world().random();
   const engine::Vec2 to = engine::RectTransform::WorldPointOf(dst);
   for (int i = 0; i < kCoinsPerFlight; ++i) {
@@ -244,10 +323,11 @@ void UI_InGame::LaunchCoins(engine::Vec2 from, float scatter, const engine::Tran
     coin->transform.SetPosition(from + engine::Vec2{a, b});
     coin->SetActive(true);
     engine::Ref<engine::GameObject> landed = coin;
-    engine::DOMove(coin->transform, to, duration).OnComplete([landed] {
+    flights.push_back(engine::DOMove(coin->transform, to, duration).OnComplete([landed] {
       if (landed) landed->SetActive(false);
-    });
+    }));
   }
+  return flights;
 }
 
 void UI_InGame::CoinFlying(const engine::Transform& src, const engine::Transform& dst, float duration) {
@@ -314,6 +394,9 @@ void UI_InGame::OnGameReplay() {
   _state = 0;
   Toggle(true);
   StopAllCoroutines();  // the end screens' timelines; tweens already running finish on their own
+  _timeline = {};
+  _nextStep = 0;
+  EndTimeline();
   HideEndScreen();
 }
 
@@ -352,8 +435,10 @@ void UI_InGame::Register(engine::ComponentRegistry& registry) {
       .Field("shopController", &UI_InGame::shopController)
       .Field("shopTabView", &UI_InGame::shopTabView)
       .Field("loseReasonText", &UI_InGame::loseReasonText)
+      .Field("endSequenceTap", &UI_InGame::endSequenceTap)
       .Action("ShowEndGameNoti", &UI_InGame::ShowEndGameNoti)
       .Action("X3RewardAds", &UI_InGame::X3RewardAds)
+      .Action("CompleteEndSequence", &UI_InGame::CompleteEndSequence)
       .Action("Toggle", &UI_InGame::Toggle)
       .Action("ResetLastState", &UI_InGame::ResetLastState)
       .Action("ShowSetting", &UI_InGame::ShowSetting)

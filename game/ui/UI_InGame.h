@@ -1,8 +1,11 @@
 // The in-game screen controller: the end-of-attempt notice, then the win screen (reward coins flying
 // to the counter, the free-skin bar, the x3 video offer, the win buttons) or the lose screen (skip,
 // then replay), the pool of flying coins the shop shares, and the settings, exit and shop panel actions.
+// Each end sequence is a timeline of steps; a tap while one plays runs its remaining steps at once.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,7 +13,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TemplateAsset.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
@@ -23,7 +29,6 @@
 #include "game/shop/RewardUnlockPanel.h"
 #include "game/shop/Shop.h"
 #include "game/shop/TabView.h"
-#include "engine/core/TemplateAsset.h"
 
 //   { "type": "UI_InGame", "endGameObj": "#end", "coinObj": "#coinTemplate", "rewardText": "#reward",
 //     "coinObjDestionation": "#coinCounter", "progressSlider": "#bar", "winClip": "win", … }
@@ -67,6 +72,9 @@ class UI_InGame : public engine::Component {
   engine::AudioClip loseClip;                             // when the lose screen opens
   std::vector<engine::Ref<engine::GameObject>> coinObjs;  // the pool, filled before the first frame
   engine::Ref<engine::Text> loseReasonText;  // optional: under the lose notice, why the attempt was lost
+  // Optional: a clear control over the whole screen, shown while an end sequence plays; a tap on it
+  // completes the sequence, and is taken there, so it presses nothing below.
+  engine::Ref<engine::Button> endSequenceTap;
 
   engine::Ref<engine::GameObject> panelExit;  // optional
   engine::Ref<engine::GameObject> settingPanel;
@@ -80,6 +88,11 @@ class UI_InGame : public engine::Component {
   // records the result (1 win, 2 loss) and plays its sequence.
   void ShowEndGameNoti(bool isWin);
   engine::Routine ShowWinRoutine();
+  // A player who does not want to wait: the end sequence playing now runs every step it has left, in
+  // order and with its effects (the level counted, coins paid and counted, the bar filled, the free-skin
+  // panel opened, the buttons shown), and its tweens jump to their ends. Nothing once it has ended.
+  void CompleteEndSequence();
+  bool EndSequencePlaying() const { return _nextStep < _timeline.size(); }
   void X3RewardAds();
   void Toggle(bool isInteractable);
   int LastState() const { return _lastState; }
@@ -107,13 +120,37 @@ class UI_InGame : public engine::Component {
   void Start() override;
 
  private:
+  // One step of an end sequence: it runs `wait` seconds of game time after the step before it.
+  struct EndStep {
+    float wait;
+    void (UI_InGame::*run)();
+  };
+  static std::span<const EndStep> WinTimeline(bool withFrameAnim);
+  static std::span<const EndStep> LoseTimeline(bool withReplayButton);
+  engine::Routine PlayTimeline(std::span<const EndStep> steps);
+  void RunNextStep();
+  void EndTimeline();
+
+  // The win sequence's steps, at 0 s, 3 s, 3.5 s (with the animated frame), 4.5 s, 6 s and 8 s.
+  void AdvanceLevel();
+  void OpenWinScreen();
+  void FrameAnimFullSpeed();
+  void PayWinReward();
+  void CountWinCoins();
+  void ShowWinButtons();
+  // The lose sequence's steps, at 3 s and 6 s.
+  void OpenLoseScreen();
+  void ShowReplayOnLose();
+
   void OnGameStart();
   void OnGameReplay();
   void HideEndScreen();
   void FillCoinPool();
   void OnX3Result(ShowResult result);
   // `kCoinsPerFlight` coins from `from` ± `scatter` to `dst`'s point now, hidden on arrival.
-  void LaunchCoins(engine::Vec2 from, float scatter, const engine::Transform& dst, float duration);
+  // Returns their flights.
+  std::vector<engine::Tween> LaunchCoins(engine::Vec2 from, float scatter, const engine::Transform& dst,
+                                         float duration);
   // Shows the bar and starts its step for a win at stored `level`; returns the step reached (1..R),
   // or 0 with the bar hidden when no locked skin is left.
   int StartProgress(int level, int rewardCount);
@@ -125,4 +162,13 @@ class UI_InGame : public engine::Component {
   int _state = 0;      // end shown in this attempt: 0 none, 1 win, 2 lose
   int _lastState = 0;  // the same, kept across a replay
   LoseReason _loseReason = LoseReason::None;  // of the loss being shown, as the bus had it at the end
+
+  std::span<const EndStep> _timeline;          // the end sequence of this attempt; empty before one
+  size_t _nextStep = 0;                        // its first step not run yet
+  engine::RoutineHandle _timelineRoutine;      // waits between its steps
+  std::vector<engine::Tween> _timelineTweens;  // started by its steps: a completed sequence ends them
+  int _winLevel = 0;                           // the stored counter when the win sequence began
+  int _winCoins = 0;                           // the reward the win screen shows and pays
+  int _winRewardCount = 1;                     // levels per free skin, R
+  int _winProg = 0;                            // the bar's step after this win (1..R), 0 without the bar
 };

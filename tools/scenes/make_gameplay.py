@@ -242,7 +242,7 @@ def ui_in_game():
             "cryClip": "cry", "winClip": "win", "loseClip": "lose", "panelExit": "#exitPanel",
             "settingPanel": "#settingPanel", "mainSetting": "#settingCard", "settingCg": "#settingPanel",
             "homePanel": "#startPanel", "reward": "#rewardPanel", "shopController": "#shopPanel",
-            "shopTabView": "#shopTabs"}
+            "shopTabView": "#shopTabs", "endSequenceTap": "#endTap"}
 
 
 # --- canvas ---------------------------------------------------------------------------------------
@@ -382,6 +382,13 @@ def end_screen():
              uid="endCharacter"),
         progress]
     return node("EndScreen", rect(stretch=True, hit=True), [], kids, uid="endScreen", active=False)
+
+
+def end_sequence_tap():
+    """Clear, over the whole screen and above the end screen, shown while an end sequence plays: a tap
+    anywhere jumps the sequence to its end and presses nothing below. The panels after it (the free-skin
+    panel the sequence may open, settings, exit) lie above it."""
+    return node("EndTap", rect(stretch=True, hit=True), [{"type": "Button"}], uid="endTap", active=False)
 
 
 # --- the shop -------------------------------------------------------------------------------------
@@ -599,7 +606,7 @@ def canvas():
          "sortingOrder": CANVAS_ORDER},
         {"type": "CanvasScalerUI"},
         {"type": "GraphicRaycaster"}, {"type": "GraphicRaycastCustom", "m_EventSystem": "#eventSystem"}],
-        "children": [hud_node, home(), end_screen(), shop_panel(), reward_panel(), settings_panel(), exit_panel()]}
+        "children": [hud_node, home(), end_screen(), end_sequence_tap(), shop_panel(), reward_panel(), settings_panel(), exit_panel()]}
     from connectivity_gate import gate_canvas  # here, not at the top: that module imports this one
     return [ink, root, gate_canvas(click_sound=True)]
 

@@ -8,11 +8,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/AnimationState.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Template.h"
@@ -26,8 +28,8 @@
 #include "game/core/GameController.h"
 #include "game/core/GameSceneFixture.h"
 #include "game/core/MsgBus.h"
-#include "game/ui/CoinText.h"
 #include "game/shop/RewardUnlockPanel.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/UI_InGame.h"
 
 namespace lasso::test {
@@ -94,6 +96,33 @@ inline constexpr const char* kEndCharacter =
   {"type": "SkeletonGraphic", "skeletonData": "skeletons/winframe.json", "animationName": "idle"},
   {"type": "BaseGraphicSpine", "skeletonGraphic": "#figure", "winAnim": "run", "loseAnim": "idle"}]})";
 
+// What a player sees and has once an end sequence is over: what is shown, what can be pressed, the
+// labels, the stored counts, the coins in flight, the free-skin panel's calls and the sounds heard.
+struct EndScreenState {
+  bool endScreen, winNoti, loseNoti, winButtons, x3, next, nextInteractable, skip, replay, bar, frameImage;
+  bool tapArea, playing;
+  float barValue, frameSpeed;
+  std::string percent, reward, coinLabel;
+  int coin, totalEarn, level, flyingCoins;
+  AnimState character;
+  std::vector<std::string> panelCalls, clips;
+
+  bool operator==(const EndScreenState&) const = default;
+  friend void PrintTo(const EndScreenState& s, std::ostream* out) {
+    *out << "{end " << s.endScreen << ", win " << s.winNoti << ", lose " << s.loseNoti << ", winButtons "
+         << s.winButtons << ", x3 " << s.x3 << ", next " << s.next << "/" << s.nextInteractable << ", skip "
+         << s.skip << ", replay " << s.replay << ", bar " << s.bar << " " << s.barValue << " '" << s.percent
+         << "', frame " << s.frameImage << " x" << s.frameSpeed << ", tap area " << s.tapArea << ", playing "
+         << s.playing << ", reward '" << s.reward << "', label '" << s.coinLabel << "', coin " << s.coin
+         << ", earned " << s.totalEarn << ", Level " << s.level << ", flying " << s.flyingCoins
+         << ", character " << static_cast<int>(s.character) << ", panel";
+    for (auto& c : s.panelCalls) *out << " " << c;
+    *out << ", clips";
+    for (auto& c : s.clips) *out << " " << c;
+    *out << "}";
+  }
+};
+
 class EndScreenFixture : public GameSceneFixture {
  protected:
   static constexpr double kFrame = 1.0 / 60;
@@ -135,6 +164,41 @@ class EndScreenFixture : public GameSceneFixture {
     std::vector<std::string> out;
     for (auto& p : played()) out.push_back(p.clip);
     return out;
+  }
+
+  EndScreenState Seen() {
+    UI_InGame& u = ui();
+    std::vector<std::string> panelCalls;
+    for (auto& call : reward->calls) panelCalls.push_back(call.first);
+    std::vector<std::string> clips;  // the end screens' own; the level's countdown ticks on beside them
+    for (auto& clip : PlayedClips())
+      if (clip == "confetti" || clip == "win" || clip == "cry" || clip == "lose") clips.push_back(clip);
+    engine::AnimationState* frame = frameAnim ? frameAnim->skeleton()->state() : nullptr;
+    return {endGameObj->activeSelf(),
+            winNoti->activeSelf(),
+            loseNoti->activeSelf(),
+            winButtons->activeSelf(),
+            rewardAdsButton->activeSelf(),
+            nextOnLoseButton->gameObject()->activeSelf(),
+            nextOnLoseButton->interactable,
+            skipLevelButton->gameObject()->activeSelf(),
+            replayOnLoseButton->gameObject()->activeSelf(),
+            u.progressSlider->gameObject()->activeSelf(),
+            u.frameImage->enabled(),
+            u.endSequenceTap && u.endSequenceTap->gameObject()->activeSelf(),
+            u.EndSequencePlaying(),
+            u.progressSlider->value(),
+            frame ? frame->timeScale : 1,
+            u.progressText->text,
+            u.rewardText->text,
+            coinLabel->txt->text,
+            engine::Prefs::GetInt("coin"),
+            engine::Prefs::GetInt("TotalEarn"),
+            engine::Prefs::GetInt("Level"),
+            ActiveCoins(),
+            endCharacter->currentState(),
+            panelCalls,
+            clips};
   }
 
   int ActiveCoins() {

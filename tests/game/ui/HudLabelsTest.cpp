@@ -73,6 +73,23 @@ TEST_F(HudLabelsTest, TheCoinLabelShowsTheStoredBalanceWhenShownAndOnTheCoinEven
   EXPECT_EQ(label->txt->text, "7");
 }
 
+TEST_F(HudLabelsTest, ACoinLabelShownInTheFrameTheCoinsChangeHearsTheRefresh) {
+  engine::GameObject* o = world->CreateGameObject("Coins");
+  o->SetActive(false);
+  auto* label = o->AddComponent<CoinText>();
+  label->txt = o->AddComponent<engine::Text>();
+  world->Frame();
+  o->SetActive(true);  // shown, not started yet
+  engine::Prefs::SetInt("coin", 300);
+  MsgBus::_->UpdateCoinText();
+  EXPECT_EQ(label->txt->text, "300");
+  world->Frame();
+  engine::Prefs::SetInt("coin", 400);
+  MsgBus::_->UpdateCoinText();
+  EXPECT_EQ(label->txt->text, "400") << "subscribed once, still hearing it";
+  EXPECT_EQ(MsgBus::_->OnUpdateCoinText.count(), 1);
+}
+
 TEST_F(HudLabelsTest, OnlyACurrentLevelLabelFollowsTheLevelEvent) {
   struct Case {
     nlohmann::json labelType;  // null: left to the default

@@ -1,5 +1,6 @@
 // The lose screen's timeline in the real scene: the notice and its sound at once, the screen with
-// the skip button and the lose frame at 3 s, the replay button at 6 s; nothing paid or advanced.
+// the skip button and the lose frame at 3 s, the replay button at 6 s; nothing paid or advanced; a
+// tap that completes it at any moment.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,6 +60,34 @@ TEST_F(LoseScreenTest, TheLoseScreenOffersSkipAtThreeSecondsAndReplayThreeSecond
   EXPECT_EQ(engine::Prefs::GetInt("Level"), 0);
   EXPECT_EQ(ActiveCoins(), 0);
   EXPECT_EQ(PlayedClips().size(), 2u);
+}
+
+// Whenever the player taps, the lose screen stands as it would at 6 s: skip and replay offered, the
+// next button hidden; the sounds heard once, nothing paid, the counter where it was.
+TEST_F(LoseScreenTest, CompletingTheSequenceAtAnyMomentLeavesTheStateOfAPlayerWhoWaited) {
+  Boot();
+  double t0 = Now();
+  ui().ShowEndGameNoti(false);
+  RunUntil(t0 + 6 + kHalfFrame);
+  const lasso::test::EndScreenState waited = Seen();
+  ASSERT_FALSE(waited.playing);
+  ASSERT_TRUE(waited.replay);
+  ASSERT_TRUE(waited.skip);
+  RunUntil(t0 + 10);
+  ASSERT_EQ(Seen(), waited);
+
+  for (double tap : {0.0, 0.5, 2.0, 3.0 + kFrame, 4.5, 6.0 - kFrame}) {
+    SCOPED_TRACE("a tap at " + std::to_string(tap) + " s");
+    Boot();
+    t0 = Now();
+    ui().ShowEndGameNoti(false);
+    RunUntil(t0 + tap);
+    ASSERT_TRUE(ui().EndSequencePlaying());
+    ui().CompleteEndSequence();
+    EXPECT_EQ(Seen(), waited) << "in the frame of the tap";
+    RunUntil(t0 + 10);
+    EXPECT_EQ(Seen(), waited) << "after the sequence's own times";
+  }
 }
 
 TEST_F(LoseScreenTest, WithoutAReplayButtonTheLoseScreenEndsAtThreeSeconds) {

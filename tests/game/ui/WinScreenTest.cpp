@@ -1,7 +1,7 @@
 // The win screen's timeline in the real scene: the level counter, the screen at 3 s, the reward
-// coins and their payment, the label refresh, the free-skin bar and panel, the win buttons; the
-// end notice's once-per-attempt guard, a replay during the first wait, the x3 video reward and the
-// coin pool running dry.
+// coins and their payment, the label refresh, the free-skin bar and panel, the win buttons; a tap
+// that completes it at any moment; the end notice's once-per-attempt guard, a replay during the
+// first wait, the x3 video reward and the coin pool running dry.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationState.h"
+#include "engine/input/InputSystem.h"
 #include "game/ui/EndScreenFixture.h"
 
 namespace {
@@ -168,6 +169,88 @@ TEST_F(WinScreenTest, TheBarStepsOneLevelOfTheCycleAndAFullBarOpensTheSkinPanel)
     EXPECT_EQ(engine::Prefs::GetInt("coin"), 100) << "coins are paid with or without the bar";
     EXPECT_TRUE(winButtons->activeSelf());
   }
+}
+
+// A player who taps ends up where a player who waited ends up, whenever the tap comes: at the notice,
+// as the screen opens, while the bar fills and the coins fly, just before the buttons. Nothing is paid
+// or shown twice when the sequence's own times come round afterwards.
+TEST_F(WinScreenTest, CompletingTheSequenceAtAnyMomentLeavesTheStateOfAPlayerWhoWaited) {
+  struct Case {
+    bool frameAnim;
+    int storedLevel;  // 4 fills the bar and opens the free-skin panel
+    double end;       // when the sequence ends for a player who waits, s after the notice
+  } cases[] = {{true, 4, 8}, {false, 0, 7.5}, {true, 0, 8}, {false, 4, 7.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.frameAnim ? "with" : "without") + " the animated frame, stored level " +
+                 std::to_string(c.storedLevel));
+    Boot(c.frameAnim, c.storedLevel);
+    double t0 = Now();
+    ui().ShowEndGameNoti(true);
+    RunUntil(t0 + c.end + kHalfFrame);
+    const lasso::test::EndScreenState waited = Seen();
+    ASSERT_FALSE(waited.playing);
+    ASSERT_TRUE(waited.winButtons);
+    ASSERT_EQ(waited.coin, 100);
+    ASSERT_EQ(waited.panelCalls.size(), c.storedLevel == 4 ? 2u : 0u);
+    RunUntil(t0 + 12);
+    ASSERT_EQ(Seen(), waited) << "nothing happens after the end";
+
+    for (double tap : {0.0, 0.5, 2.0, 3.0 + kFrame, 4.0, 4.7, 5.8, c.end - kFrame}) {
+      SCOPED_TRACE("a tap at " + std::to_string(tap) + " s");
+      Boot(c.frameAnim, c.storedLevel);
+      t0 = Now();
+      ui().ShowEndGameNoti(true);
+      RunUntil(t0 + tap);
+      ASSERT_TRUE(ui().EndSequencePlaying());
+      ui().CompleteEndSequence();
+      EXPECT_EQ(Seen(), waited) << "in the frame of the tap";
+      ui().CompleteEndSequence();
+      RunUntil(t0 + 12);
+      EXPECT_EQ(Seen(), waited) << "after the sequence's own times";
+    }
+  }
+}
+
+TEST_F(WinScreenTest, ATapOnTheScreenCompletesTheSequenceAndTheTapAreaGoesWithIt) {
+  Boot();
+  ASSERT_TRUE(ui().endSequenceTap) << "the scene covers the screen while a sequence plays";
+  engine::GameObject* area = ui().endSequenceTap->gameObject();
+  EXPECT_FALSE(area->activeSelf());
+  const double t0 = Now();
+  ui().ShowEndGameNoti(true);
+  EXPECT_TRUE(area->activeInHierarchy());
+  RunUntil(t0 + 1);
+  engine::InputSystem::Of(*world).Scripted().Tap({100, 800});  // screen pixels, far from any button
+  world->Frame();
+  EXPECT_TRUE(ui().EndSequencePlaying()) << "the finger is down: not a tap yet";
+  world->Frame();
+  EXPECT_FALSE(ui().EndSequencePlaying());
+  EXPECT_FALSE(area->activeSelf());
+  EXPECT_TRUE(winButtons->activeSelf());
+  EXPECT_EQ(engine::Prefs::GetInt("coin"), 100);
+
+  // A player who waits sees the area go when the buttons come.
+  GameController::_->NextLvOnEnd();
+  const double t1 = Now();
+  ui().ShowEndGameNoti(true);
+  RunUntil(t1 + 7.5 - kHalfFrame);
+  EXPECT_TRUE(area->activeSelf());
+  RunUntil(t1 + 7.5 + kHalfFrame);
+  EXPECT_FALSE(area->activeSelf());
+  EXPECT_EQ(engine::Prefs::GetInt("coin"), 200);
+}
+
+TEST_F(WinScreenTest, AReplayEndsTheSequenceSoALaterTapCompletesNothing) {
+  Boot();
+  const double t0 = Now();
+  ui().ShowEndGameNoti(true);
+  RunUntil(t0 + 1);
+  GameController::_->Replay();
+  EXPECT_FALSE(ui().EndSequencePlaying());
+  EXPECT_FALSE(ui().endSequenceTap->gameObject()->activeSelf());
+  ui().CompleteEndSequence();
+  EXPECT_FALSE(endGameObj->activeSelf());
+  EXPECT_EQ(engine::Prefs::GetInt("coin"), 0);
 }
 
 TEST_F(WinScreenTest, PercentTextRoundsHalvesToTheEvenPercent) {
