@@ -89,7 +89,8 @@ void GameController::MoreCoin(int amount) {
 void GameController::LogLevelStart() { Analytics::LogLevelStart(Prefs::GetInt("Level", 0)); }
 
 void GameController::LogLeveEnd(bool isWin) {
-  int level = Prefs::GetInt("Level", 0);
+  // The level played: a win has already moved the stored counter on when this is called.
+  int level = LevelLoader::_ ? LevelLoader::_->placedLevel : Prefs::GetInt("Level", 0);
   float t = engine::Time::time() - _levelPlayTime;
   if (isWin) Analytics::LogLevelWin(level, t);
   else Analytics::LogLevelLose(level, t);

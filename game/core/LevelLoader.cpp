@@ -35,7 +35,7 @@ void LevelLoader::Start() {
   if (data && data->Count() > 0) CoutdownTime = data->GetLevelCountTime(LevelIndex(level, data->Count()));
   ShowLevelTitle(level);
   MsgBus::_->OnGameStart.Subscribe(this, &LevelLoader::SetupLevel);
-  MsgBus::_->OnGameReplay.Subscribe(this, &LevelLoader::SetupLevel);
+  MsgBus::_->OnGameReplay.Subscribe(this, &LevelLoader::OnGameReplay);
 }
 
 void LevelLoader::SetupLevel() {
@@ -65,8 +65,13 @@ void LevelLoader::SetupLevel() {
   placed->transform.SetRotation(0);
   levelObj = placed;
   _objManager = placed->GetComponentInChildren<ObjManager>();
+  placedLevel = level;
   ShowLevelTitle(level);
-  Analytics::LogLevelStart(level);
+}
+
+void LevelLoader::OnGameReplay() {
+  SetupLevel();
+  Analytics::LogLevelStart(placedLevel);
 }
 
 void LevelLoader::ShowLevelTitle(int level) {

@@ -20,6 +20,7 @@ class LevelLoader : public engine::Component {
   engine::Ref<engine::Text> levelLabel;       // optional: shows "Level N"
   int CoutdownTime = 59;                      // time limit of the level set up last, seconds
   engine::Ref<engine::GameObject> levelObj;   // the level placed by the last setup
+  int placedLevel = 0;                        // the stored counter that setup placed
 
   // Catalogue index for a counter value and a catalogue size (count ≥ 1).
   static int LevelIndex(int level, int count);
@@ -41,6 +42,9 @@ class LevelLoader : public engine::Component {
 
  private:
   void ShowLevelTitle(int level);  // the stored counter, as the screen counts
+  // A replay, next level or skip: the level set up, and its start reported once. (Those paths may
+  // set the level up twice in a frame; the start from home is reported by the game controller.)
+  void OnGameReplay();
 
   engine::Ref<ObjManager> _objManager;  // the object manager of levelObj
 };

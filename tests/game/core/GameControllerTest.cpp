@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
@@ -63,7 +64,7 @@ TEST_F(GameControllerTest, TwentyTwoLaunchesLeaveTheBalanceReadableAtTheMaximum)
   EXPECT_EQ(Events("property total_earn").back(), "property total_earn=2147483647");
 }
 
-TEST_F(GameControllerTest, StartGameRaisesTheStartHidesTheHomePanelAndReportsTheLevelTwice) {
+TEST_F(GameControllerTest, StartGameRaisesTheStartHidesTheHomePanelAndReportsTheLevelOnce) {
   StartScene();
   analytics.services.Clear();
   MsgBus::_->GameEnd(false, 0);  // a previous attempt's end closed the guard
@@ -71,7 +72,37 @@ TEST_F(GameControllerTest, StartGameRaisesTheStartHidesTheHomePanelAndReportsThe
   EXPECT_FALSE(MsgBus::_->isEnd());
   EXPECT_FALSE(UIController::_->StartPanel->activeSelf());
   EXPECT_TRUE(LevelLoader::_->levelObj);
-  EXPECT_EQ(Events("event level_start").size(), 2u);
+  EXPECT_EQ(Events("event level_start"), std::vector<std::string>{"event level_start [level:long=0]"});
+}
+
+// An analytics consumer counts attempts by their starts and wins by the level won: every way into
+// an attempt reports its level once, and a win reports the level played, not the one it unlocked.
+TEST_F(GameControllerTest, EachAttemptReportsOneStartAndItsEndTheLevelPlayed) {
+  Prefs::SetInt("Level", 2);
+  StartScene();
+  GameController::_->StartGame();
+  struct Case {
+    const char* how;
+    std::function<void()> start;
+    int level;
+  } cases[] = {
+      {"replay", [] { GameController::_->Replay(); }, 2},
+      {"next level", [] { Prefs::SetInt("Level", 3), GameController::_->NextLvOnEnd(); }, 3},
+      {"skip", [] { GameController::_->OnSkipReward(ShowResult::Finished); }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    analytics.services.Clear();
+    c.start();
+    EXPECT_EQ(Events("event level_start"),
+              std::vector<std::string>{"event level_start [level:long=" + std::to_string(c.level) + "]"});
+  }
+  analytics.services.Clear();
+  MsgBus::_->GameEnd(true, 0);  // the win screen moves the stored counter on at once
+  EXPECT_EQ(Prefs::GetInt("Level"), 5);
+  auto win = Events("event level_win");
+  ASSERT_EQ(win.size(), 1u);
+  EXPECT_TRUE(win[0].starts_with("event level_win [level:long=4,")) << win[0];
 }
 
 TEST_F(GameControllerTest, LevelEndReportsTheTimeSinceTheLastStartFromHome) {
@@ -112,8 +143,7 @@ TEST_F(GameControllerTest, AWatchedSkipVideoAdvancesTheLevelAndReplays) {
   EXPECT_EQ(ads.placements, std::vector<std::string>{"SkipLevel"});
   EXPECT_EQ(Prefs::GetInt("Level"), 8);
   EXPECT_FALSE(UI_InGame::_->endGameObj->activeSelf());
-  EXPECT_EQ(Events("event level_start"),
-            std::vector<std::string>(2, "event level_start [level:long=8]"));
+  EXPECT_EQ(Events("event level_start"), std::vector<std::string>{"event level_start [level:long=8]"});
   EXPECT_EQ(LevelLoader::_->gameObject()->children().size(), 1u);
 }
 

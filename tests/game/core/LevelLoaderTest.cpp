@@ -91,7 +91,7 @@ TEST_F(LevelFlow, ACounterPastTheCatalogueShowsTheCounterNotTheIndex) {
   analytics.services.Clear();
   StartScene();
   EXPECT_EQ(Prefs::GetInt("LastLevel", 7), -1) << "written on the first run, kept after";
-  LevelLoader::_->SetupLevel();
+  GameController::_->StartGame();
   EXPECT_EQ(LevelLoader::_->levelObj->name, LevelName(LevelLoader::LevelIndex(counter, count)));
   EXPECT_EQ(LevelLoader::_->levelLabel->text, "Level " + std::to_string(counter + 1));
   EXPECT_EQ(Events("event level_start"),
@@ -107,7 +107,7 @@ class ClickOnce : public engine::Component {
   }
 };
 
-TEST_F(LevelFlow, TwoSetupsInOneFrameLeaveOneLevelAndReportTwoStarts) {
+TEST_F(LevelFlow, TwoSetupsInOneFrameLeaveOneLevelAndReportOneStart) {
   StartScene();
   GameController::_->StartGame();
   analytics.services.Clear();
@@ -118,7 +118,7 @@ TEST_F(LevelFlow, TwoSetupsInOneFrameLeaveOneLevelAndReportTwoStarts) {
   auto& loader = *LevelLoader::_->gameObject();
   ASSERT_EQ(loader.children().size(), 1u);
   EXPECT_EQ(loader.children()[0].get(), LevelLoader::_->levelObj.get());
-  EXPECT_EQ(Events("event level_start").size(), 2u);
+  EXPECT_EQ(Events("event level_start").size(), 1u);
 }
 
 TEST_F(LevelFlow, AnEntryWithoutATemplateFailsTheSetupBeforeItTouchesAnything) {
