@@ -34,6 +34,7 @@ void InputSystem::SampleInput() {
   next.keysPressed |= ~previous.keysHeld & next.keysHeld;
   next.keysReleased |= previous.keysHeld & ~next.keysHeld;
   _frame = next;
+  _keysTakenThisFrame = _keyCaptures.any();
   if (_frame.quit) Application::Quit();
   if (_frame.lowMemory) Application::RaiseLowMemory();
   if (next.inBackground != previous.inBackground) {

@@ -33,14 +33,18 @@ class InputSystem : public WorldSystem {
   bool GetMouseButton(int button) const { return button == 0 && _frame.pointerHeld; }
   Vec2 mousePosition() const { return _frame.pointerPosition; }  // screen pixels, origin bottom left
 
-  // No key is down, pressed or released for the game while a capture (below) is held.
-  bool GetKeyDown(Key key) const { return !_keyCaptures.any() && Bit(_frame.keysPressed, key); }
-  bool GetKeyUp(Key key) const { return !_keyCaptures.any() && Bit(_frame.keysReleased, key); }
-  bool GetKey(Key key) const { return !_keyCaptures.any() && Bit(_frame.keysHeld, key); }
+  // No key is down, pressed or released for the game in a frame in which a capture (below) is held.
+  bool GetKeyDown(Key key) const { return !KeysTaken() && Bit(_frame.keysPressed, key); }
+  bool GetKeyUp(Key key) const { return !KeysTaken() && Bit(_frame.keysReleased, key); }
+  bool GetKey(Key key) const { return !KeysTaken() && Bit(_frame.keysHeld, key); }
 
   // A modal overlay (a full-screen ad) takes the keys: while the capture is held they reach its
-  // holder alone, through GetKeyDown(key, capture), and the newest capture gets them.
-  Hold CaptureKeys(std::string holder) { return _keyCaptures.Take(std::move(holder)); }
+  // holder alone, through GetKeyDown(key, capture), and the newest capture gets them. A frame's
+  // keys stay taken to its end: the back key that closes an ad does not reach the game as well.
+  Hold CaptureKeys(std::string holder) {
+    _keysTakenThisFrame = true;
+    return _keyCaptures.Take(std::move(holder));
+  }
   bool GetKeyDown(Key key, const Hold& capture) const {
     return _keyCaptures.IsNewest(capture) && Bit(_frame.keysPressed, key);
   }
@@ -54,6 +58,7 @@ class InputSystem : public WorldSystem {
   void SampleInput() override;
 
  private:
+  bool KeysTaken() const { return _keysTakenThisFrame || _keyCaptures.any(); }
   static bool Bit(const std::bitset<kKeyCount>& bits, Key key) {
     size_t i = static_cast<size_t>(key);
     return i < kKeyCount && bits[i];
@@ -64,6 +69,7 @@ class InputSystem : public WorldSystem {
   InputFrame _frame;
   bool _pressed = false, _released = false;
   HoldSet _keyCaptures;
+  bool _keysTakenThisFrame = false;  // a capture was held at some moment of this frame
   Hold _backgroundPause;  // on the World's clock while in the background
 };
 
