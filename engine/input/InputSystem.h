@@ -70,7 +70,7 @@ class InputSystem : public WorldSystem {
   bool _pressed = false, _released = false;
   HoldSet _keyCaptures;
   bool _keysTakenThisFrame = false;  // a capture was held at some moment of this frame
-  Hold _backgroundPause;  // on the World's clock while in the background
+  Hold _backgroundPause;             // on the World's clock while in the background
 };
 
 }  // namespace engine

@@ -55,7 +55,7 @@ class AdOverlay : public Component {
 
  private:
   void Build(const AdCreative& creative, const AdLook& look);
-  void End();  // takes the overlay down and reports it
+  void End();    // takes the overlay down and reports it
   void LetGo();  // of the game's clock and keys
   void Refresh();
   void OnCloseClicked();

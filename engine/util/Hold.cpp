@@ -39,7 +39,8 @@ std::vector<std::string> HoldSet::reasons() const {
 }
 
 bool HoldSet::IsNewest(const Hold& hold) const {
-  return hold._set.lock() == _holders && !_holders->reasons.empty() && _holders->reasons.rbegin()->first == hold._id;
+  return hold._set.lock() == _holders && !_holders->reasons.empty() &&
+         _holders->reasons.rbegin()->first == hold._id;
 }
 
 }  // namespace engine

@@ -16,8 +16,8 @@ namespace {
 struct BackKeyCase {
   const char* name;
   bool rewarded;
-  double pressAt;           // real seconds after the ad is up
-  bool closes;              // the press ends the ad
+  double pressAt;               // real seconds after the ad is up
+  bool closes;                  // the press ends the ad
   std::optional<bool> watched;  // as reported when it closes
   friend void PrintTo(const BackKeyCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -47,8 +47,10 @@ TEST_P(AdOverlayBackKeyTest, TheBackKeyClosesTheAdWhereItsCloseButtonShowsAndNev
   EXPECT_EQ(!overlay, c.closes);
   EXPECT_EQ(world.clock().paused(), !c.closes);
   world.Frames(6);
-  if (c.closes) EXPECT_GT(world.clock().time(), stopped) << "the game goes on once the ad is gone";
-  else EXPECT_EQ(world.clock().time(), stopped);
+  if (c.closes)
+    EXPECT_GT(world.clock().time(), stopped) << "the game goes on once the ad is gone";
+  else
+    EXPECT_EQ(world.clock().time(), stopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -59,7 +59,8 @@ TEST_P(PauseCompositionTest, GameTimeRunsOnlyWithNoPauseHeldAndTheGatesScaleAbov
 
   EXPECT_NEAR(world.clock().timeAsDouble(), c.gameSeconds, 1e-9);
   EXPECT_NEAR(world.clock().realtimeSinceStartup(), 1.0, 1e-9) << "real time runs on";
-  EXPECT_FLOAT_EQ(world.clock().timeScale, c.gateScale) << "a pause leaves the gate's scale as it was written";
+  EXPECT_FLOAT_EQ(world.clock().timeScale, c.gateScale)
+      << "a pause leaves the gate's scale as it was written";
   EXPECT_EQ(world.clock().paused(), c.pausesTaken > c.pausesLetGo);
 }
 
@@ -67,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PauseCompositionTest,
     ::testing::Values(PauseCase{"NoPauseNetworkUp", 0, 0, 1, 1.0},
                       PauseCase{"PausedWhileTheGatePutsTheScaleBackToOneAtEveryCheck", 1, 0, 1, 0},
-                      PauseCase{"PausedAndOffline", 1, 0, 0, 0},
-                      PauseCase{"TwoPausesOneLetGo", 2, 1, 1, 0},
+                      PauseCase{"PausedAndOffline", 1, 0, 0, 0}, PauseCase{"TwoPausesOneLetGo", 2, 1, 1, 0},
                       PauseCase{"PauseLetGoWhileOfflineTheGateStillStopsTime", 1, 1, 0, 0},
                       PauseCase{"PauseLetGoNetworkUp", 1, 1, 1, 1.0},
                       PauseCase{"PauseLetGoAtHalfSpeed", 1, 1, 0.5f, 0.5}),
@@ -89,7 +89,8 @@ TEST(GamePauseTest, EverythingPacedByGameTimeStandsStillAndGoesOnWhereItStopped)
   float gameValue = 0, realValue = 0;
   Tweens& tweens = Tweens::Of(world);
   tweens.To([&] { return gameValue; }, [&](float v) { gameValue = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);
-  tweens.To([&] { return realValue; }, [&](float v) { realValue = v; }, 1.0f, 1.0f).SetEase(Ease::Linear)
+  tweens.To([&] { return realValue; }, [&](float v) { realValue = v; }, 1.0f, 1.0f)
+      .SetEase(Ease::Linear)
       .SetUpdate(true);
 
   world.Frames(10);  // 0.2 s of both
@@ -110,7 +111,8 @@ TEST(GamePauseTest, EverythingPacedByGameTimeStandsStillAndGoesOnWhereItStopped)
   EXPECT_EQ(gameValue, value) << "a game-time tween stands";
   EXPECT_TRUE(realWait) << "a real-time wait ends";
   EXPECT_EQ(realValue, 1.0f) << "a real-time tween runs to its end";
-  EXPECT_EQ(journal.Count("Paced.Update"), updates + 50) << "frames still run: the game can draw and take taps";
+  EXPECT_EQ(journal.Count("Paced.Update"), updates + 50)
+      << "frames still run: the game can draw and take taps";
   EXPECT_EQ(world.clock().pauseReasons(), std::vector<std::string>{"full-screen ad"});
 
   pause.Release();

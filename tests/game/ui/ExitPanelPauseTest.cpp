@@ -47,7 +47,8 @@ TEST_F(ExitPanelPauseTest, GameTimeStandsStillExactlyWhileTheExitPanelShows) {
     std::vector<std::pair<std::string, std::string>> steps;
   } cases[] = {
       {"back opens it, back closes it", {{"back", "E paused"}, {"back", "- running"}}},
-      {"closed by NO, then back opens it again", {{"back", "E paused"}, {"NO", "- running"}, {"back", "E paused"}}},
+      {"closed by NO, then back opens it again",
+       {{"back", "E paused"}, {"NO", "- running"}, {"back", "E paused"}}},
       {"an attempt starts behind it: still paused until NO closes it",
        {{"back", "E paused"}, {"start", "E paused"}, {"back", "E paused"}, {"NO", "- running"}}},
       {"the settings panel does not pause", {{"open settings", "- running"}, {"back", "- running"}}},
@@ -57,7 +58,10 @@ TEST_F(ExitPanelPauseTest, GameTimeStandsStillExactlyWhileTheExitPanelShows) {
     StartScene();
     ASSERT_TRUE(UI_InGame::_ && UI_InGame::_->panelExit);
     EXPECT_EQ(Seen(), "- running");
-    for (const auto& [step, expected] : c.steps) EXPECT_EQ((Step(step), Seen()), expected) << "after " << step;
+    for (const auto& [step, expected] : c.steps) {
+      Step(step);
+      EXPECT_EQ(Seen(), expected) << "after " << step;
+    }
   }
 }
 
