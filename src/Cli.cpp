@@ -450,7 +450,7 @@ int JourneyCommand(const Options& o) {
   Journey journey(options, engine::Prefs::Store());
   bool ok = journey.Run(steps, std::cerr);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  std::printf("%s: %s after %d frames (%.1f s of game time, %.2f s of wall time)\n", options.name.c_str(),
+  std::printf("%s: %s after %d frames (%.1f s played, %.2f s of wall time)\n", options.name.c_str(),
               ok ? "passed" : "FAILED", journey.framesRun(), journey.framesRun() / 60.0, seconds);
   return ok ? 0 : 1;
 }

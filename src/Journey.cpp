@@ -45,8 +45,8 @@ namespace lasso {
 namespace {
 
 constexpr int kTapFrames = 6;          // a finger's 0.1 s tap
-constexpr float kFrameTime = 1.0f / 60;  // game seconds a journey frame advances
-constexpr float kDefaultWaitFor = 30;  // game seconds
+constexpr float kFrameTime = 1.0f / 60;  // seconds a journey frame advances (game time too, unless paused)
+constexpr float kDefaultWaitFor = 30;  // seconds
 constexpr int kMaxShotSide = 8192;     // pixels
 
 // A step that did not hold: what was seen.
@@ -76,7 +76,7 @@ bool ParseInt(const std::string& s, int& v) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-// Seconds of game time as a count of journey frames: never negative, never absurd.
+// Seconds as a count of journey frames: never negative, never absurd.
 bool ParseSeconds(const std::string& s, float& v) { return ParseFloat(s, v) && v >= 0 && v <= 24 * 3600; }
 
 // "X,Y" in screen pixels.
@@ -129,11 +129,13 @@ void CheckStep(const JourneyStep& s) {
       bad("loop takes a margin in world units (0 to 5) and cw or ccw");
   } else if (verb == "net") {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) bad("net takes on or off");
+  } else if (verb == "focus") {
+    if (w.size() != 2 || (w[1] != "lost" && w[1] != "back")) bad("focus takes lost or back");
   } else if (verb == "solve" || verb == "relaunch" || verb == "launch") {
     if (w.size() != 1) bad(verb + " takes nothing");
   } else if (verb == "wait") {
     if (w.size() == 2) {
-      if (!ParseSeconds(w[1], seconds)) bad("wait takes game seconds (0 to 86400), got '" + w[1] + "'");
+      if (!ParseSeconds(w[1], seconds)) bad("wait takes seconds (0 to 86400), got '" + w[1] + "'");
     } else if (w.size() >= 3 && w[1] == "for") {
       size_t target = w[2] == "state" ? 4 : 3;
       if (w[2] == "state" && (w.size() < 4 || !IsState(w[3])))
@@ -166,7 +168,7 @@ void CheckStep(const JourneyStep& s) {
     } else if (what == "text") {
       if (w.size() < 3) bad("expect text takes a name and the text");
     } else if (what == "unchanged") {
-      if (w.size() != 4 || !ParseSeconds(w[3], seconds)) bad("expect unchanged takes a name and game seconds");
+      if (w.size() != 4 || !ParseSeconds(w[3], seconds)) bad("expect unchanged takes a name and seconds");
     } else if (what == "pref") {
       if (w.size() != 4) bad("expect pref takes a key and a value");
     } else if (what == "state") {
@@ -496,6 +498,9 @@ void Journey::Step(const JourneyStep& s) {
     Launch(verb == "launch");
   } else if (verb == "net") {
     engine::Reachability::Force(w[1] == "on");
+  } else if (verb == "focus") {
+    _input->Focus(w[1] == "back");
+    Frame();  // the game hears it
   } else if (verb == "ad") {
     using engine::AdScript;
     AdNetworks::LocalMax().Script(w[1] == "finish" ? AdScript::Finish

@@ -1,6 +1,6 @@
 // A player's path through the real game scene, played from a script: taps on named buttons,
-// strokes, the solver's stroke, waits, the back key, screenshots, and expectations on what the
-// screens show and what is stored. The form of every screen and flow test:
+// strokes, the solver's stroke, waits, the back key, the window's focus, screenshots, and
+// expectations on what the screens show and what is stored. The form of every screen and flow test:
 //
 //   click StartButton            press and release on the named UI object (refused when it is hidden,
 //                                covered or not interactable)
@@ -10,7 +10,8 @@
 //   solve                        the solver bot's winning stroke for the level being played
 //   loop 1.5 cw|ccw              a careful player's loop: round the gems and the anchor, 1.5 world
 //                                units clear of every gem, from the anchor, clockwise or not
-//   wait 2.5                     game seconds
+//   wait 2.5                     seconds, as frames of 1/60 s (game time stands still in them while
+//                                the game is paused: exit panel, full-screen ad, window in the background)
 //   wait for NextButton [20]     until it can be clicked (at most 20 s, default 30)
 //   wait for state won [20]      until the game is in that state (loading, home, playing, won, lost)
 //   key Escape                   the back key
@@ -21,7 +22,7 @@
 //   expect visible NAME | expect hidden NAME
 //   expect covered NAME          shown, but something over it takes the tap
 //   expect text NAME TEXT        the label's text (the rest of the line)
-//   expect unchanged NAME 3      its text stays the same over 3 game seconds
+//   expect unchanged NAME 3      its text stays the same over 3 seconds
 //   expect pref KEY VALUE        the stored value, as `lasso prefs list` prints it
 //   expect state loading|home|playing|won|lost  loading: the loading screen, before the game scene
 //   expect rope none|drawing|live  no rope nodes at all; a stroke being drawn; a live rope
@@ -32,6 +33,9 @@
 //                                (a journey otherwise starts on the game scene's home screen)
 //   net off | net on             the device loses or regains its network (the journey starts with
 //                                it up); the connectivity gate sees it at its next check
+//   focus lost | focus back      the window loses focus (another window is picked) or gets it back;
+//                                one frame, in which the game hears it (in the window: SDL's window
+//                                events)
 //   repeat 3 … end               the lines between, three times
 // Blank lines and lines starting with # are skipped.
 #pragma once

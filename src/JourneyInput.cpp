@@ -18,6 +18,7 @@ class Scripted : public JourneyInput {
     _input.Push({f.held, f.screen});
     if (f.key != engine::Key::None) _input.HoldKeys({f.key}, 1);
   }
+  void Focus(bool focused) override { _input.SetInBackground(!focused); }
 
  private:
   engine::ScriptedInput& _input;
@@ -42,8 +43,9 @@ SDL_Keycode ToSdl(engine::Key key) {
   }
 }
 
-// Posts what a mouse and keyboard would send: motion when the pointer moves, a button event when
-// it goes down or up, a key down now and its key up before the next frame.
+// Posts what a mouse, keyboard and window manager would send: motion when the pointer moves, a
+// button event when it goes down or up, a key down now and its key up before the next frame, the
+// window's focus events.
 class Window : public JourneyInput {
  public:
   explicit Window(engine::World& world) : _render(engine::RenderSystem::Of(world)) {
@@ -82,6 +84,15 @@ class Window : public JourneyInput {
       _keyDown = ToSdl(f.key);
       PostKey(SDL_KEYDOWN, _keyDown);
     }
+  }
+
+  // What the window manager sends when the player switches to another window and back.
+  void Focus(bool focused) override {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(_window);
+    e.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
   }
 
  private:

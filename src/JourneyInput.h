@@ -1,5 +1,6 @@
-// How a journey's fingers and keys reach the game: queued on the scripted input source in a
-// headless run, or posted as SDL mouse and key events so the window's own input path reads them.
+// How a journey's fingers, keys and the window's focus reach the game: queued on the scripted input
+// source in a headless run, or posted as SDL mouse, key and window events so the window's own input
+// path reads them.
 #pragma once
 
 #include <memory>
@@ -22,6 +23,8 @@ class JourneyInput {
   virtual ~JourneyInput() = default;
   // Called once before every frame the journey runs.
   virtual void Feed(const FrameInput& input) = 0;
+  // The window loses focus (false) or gets it back (true), as seen from the next frame on.
+  virtual void Focus(bool focused) = 0;
 };
 
 // The World's scripted source, one sample a frame.

@@ -1,6 +1,7 @@
 // The application as the platform sees it: a request to quit, honoured by the program's main loop;
 // the device settings the window back end applies; the platform's low-memory warning; the pause
-// notification (the window lost focus or was minimised, and came back).
+// notification (the window lost focus, was minimised or hidden, and came back; the input system also
+// holds the game clock paused meanwhile).
 #pragma once
 
 #include <atomic>

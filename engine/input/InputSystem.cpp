@@ -34,9 +34,14 @@ void InputSystem::SampleInput() {
   next.keysPressed |= ~previous.keysHeld & next.keysHeld;
   next.keysReleased |= previous.keysHeld & ~next.keysHeld;
   _frame = next;
+  _keysTakenThisFrame = _keyCaptures.any();
   if (_frame.quit) Application::Quit();
   if (_frame.lowMemory) Application::RaiseLowMemory();
-  if (next.inBackground != previous.inBackground) Application::NotifyPause(next.inBackground);
+  if (next.inBackground != previous.inBackground) {
+    // Game time stops from the next frame on; this one's has already been counted.
+    _backgroundPause = next.inBackground ? _world.clock().Pause("in background") : Hold{};
+    Application::NotifyPause(next.inBackground);
+  }
 }
 
 }  // namespace engine

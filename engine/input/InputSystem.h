@@ -1,5 +1,7 @@
 // The World's input, sampled once at the start of every frame from a pluggable source: the
-// primary pointer (pressed / released this frame, held, screen position) and keys.
+// primary pointer (pressed / released this frame, held, screen position) and keys. While the window
+// is in the background (focus lost, minimised or hidden) it holds the game clock paused, as a
+// phone's engine stops a game that goes to the background, and tells the pause listeners.
 #pragma once
 
 #include <memory>
@@ -7,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/util/Hold.h"
 
 namespace engine {
 
@@ -30,9 +33,24 @@ class InputSystem : public WorldSystem {
   bool GetMouseButton(int button) const { return button == 0 && _frame.pointerHeld; }
   Vec2 mousePosition() const { return _frame.pointerPosition; }  // screen pixels, origin bottom left
 
-  bool GetKeyDown(Key key) const { return Bit(_frame.keysPressed, key); }
-  bool GetKeyUp(Key key) const { return Bit(_frame.keysReleased, key); }
-  bool GetKey(Key key) const { return Bit(_frame.keysHeld, key); }
+  // No key is down, pressed or released for the game in a frame in which a capture (below) is held.
+  bool GetKeyDown(Key key) const { return !KeysTaken() && Bit(_frame.keysPressed, key); }
+  bool GetKeyUp(Key key) const { return !KeysTaken() && Bit(_frame.keysReleased, key); }
+  bool GetKey(Key key) const { return !KeysTaken() && Bit(_frame.keysHeld, key); }
+
+  // A modal overlay (a full-screen ad) takes the keys: while the capture is held they reach its
+  // holder alone, through GetKeyDown(key, capture), and the newest capture gets them. A frame's
+  // keys stay taken to its end: the back key that closes an ad does not reach the game as well.
+  Hold CaptureKeys(std::string holder) {
+    _keysTakenThisFrame = true;
+    return _keyCaptures.Take(std::move(holder));
+  }
+  bool GetKeyDown(Key key, const Hold& capture) const {
+    return _keyCaptures.IsNewest(capture) && Bit(_frame.keysPressed, key);
+  }
+
+  // The window has lost focus, is minimised or hidden (as of this frame's sample).
+  bool inBackground() const { return _frame.inBackground; }
 
   // The source reported a quit this frame (also passed on to Application::Quit).
   bool quitRequested() const { return _frame.quit; }
@@ -40,6 +58,7 @@ class InputSystem : public WorldSystem {
   void SampleInput() override;
 
  private:
+  bool KeysTaken() const { return _keysTakenThisFrame || _keyCaptures.any(); }
   static bool Bit(const std::bitset<kKeyCount>& bits, Key key) {
     size_t i = static_cast<size_t>(key);
     return i < kKeyCount && bits[i];
@@ -49,6 +68,9 @@ class InputSystem : public WorldSystem {
   std::unique_ptr<InputSource> _source;
   InputFrame _frame;
   bool _pressed = false, _released = false;
+  HoldSet _keyCaptures;
+  bool _keysTakenThisFrame = false;  // a capture was held at some moment of this frame
+  Hold _backgroundPause;             // on the World's clock while in the background
 };
 
 }  // namespace engine

@@ -54,6 +54,7 @@ void ScriptedInput::Clear() {
 }
 
 void ScriptedInput::Poll(InputFrame& frame, Vec2) {
+  frame.inBackground = _inBackground;
   if (!_pointer.empty()) {
     frame.pointerHeld = _pointer.front().held;
     frame.pointerPosition = _pointer.front().position;

@@ -38,6 +38,9 @@ class ScriptedInput : public InputSource {
   // Held for one frame and released in the next: GetKeyDown, then GetKeyUp.
   void PressKey(Key key);
 
+  // The window loses focus (true) or gets it back (false) from the next frame on, until set again.
+  void SetInBackground(bool inBackground) { _inBackground = inBackground; }
+
   void Clear();
   size_t pendingPointerFrames() const { return _pointer.size(); }
   size_t pendingKeyFrames() const { return _keys.size(); }
@@ -48,6 +51,7 @@ class ScriptedInput : public InputSource {
   std::deque<PointerSample> _pointer;
   std::deque<std::bitset<kKeyCount>> _keys;
   Vec2 _tail;  // the position of the last sample queued (or played)
+  bool _inBackground = false;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// SDL events to the primary pointer and keys: mouse, first finger, key codes, window close.
+// SDL events to the primary pointer and keys: mouse, first finger, key codes, window close, and
+// whether the window is in the background (focus lost, minimised or hidden).
 #include "engine/input/SdlInputSource.h"
 
 #include <stdexcept>
@@ -55,9 +56,11 @@ void SdlInputSource::Handle(const SDL_Event& e, InputFrame& frame, Vec2 screen) 
     case SDL_APP_LOWMEMORY: frame.lowMemory = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) frame.quit = true;
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN)
         frame.inBackground = false;
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) frame.inBackground = true;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+        frame.inBackground = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         frame.inBackground = true;
         ReleaseAll(frame);

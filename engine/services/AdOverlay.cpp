@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -79,6 +80,9 @@ AdOverlay* AdOverlay::Present(World& world, const AdCreative& creative, const Ad
   overlay->_canvas = canvas;
   overlay->Build(creative, look);
   overlay->Refresh();
+  // A phone's full-screen ad covers a game that does not go on behind it, and takes the back key.
+  overlay->_pause = world.clock().Pause("full-screen ad");
+  overlay->_keys = InputSystem::Of(world).CaptureKeys("full-screen ad");
   return overlay;
 }
 
@@ -142,6 +146,11 @@ void AdOverlay::Refresh() {
 
 void AdOverlay::Update() {
   if (_closed) return;
+  // The back key closes the ad where the player sees a close button, as the button would.
+  if (_close->activeSelf() && InputSystem::Of(world()).GetKeyDown(Key::Escape, _keys)) {
+    End();
+    return;
+  }
   _elapsed += world().clock().unscaledDeltaTime();
   ++_frames;
   Refresh();
@@ -159,10 +168,16 @@ void AdOverlay::Close() {
 void AdOverlay::End() {
   if (_closed) return;
   _closed = true;
+  LetGo();
   const bool completed = watched();
   auto onClosed = std::move(_options.onClosed);
   world().Destroy(gameObject());
   if (onClosed) onClosed(completed);
+}
+
+void AdOverlay::LetGo() {
+  _pause.Release();
+  _keys.Release();
 }
 
 void AdOverlay::OnCloseClicked() { Close(); }
@@ -175,6 +190,7 @@ void AdOverlay::OnDestroy() {
   // Taken down from outside (a scene load, the world ending): the ad still ends, unwatched.
   if (_closed) return;
   _closed = true;
+  LetGo();
   if (auto onClosed = std::move(_options.onClosed)) onClosed(watched());
 }
 

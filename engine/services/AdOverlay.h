@@ -2,8 +2,10 @@
 // that takes every tap (nothing below reacts while it is up). It shows a house creative, counts
 // down on the real clock and offers a close button: at once for interstitial-style ads, once the
 // countdown is over for rewarded ones. Closing after the countdown counts as watched.
-// A scripted answer plays the ad by itself: Finish waits for the countdown and closes, Skip closes
-// on the first frame.
+// While it is up game time stands still (the ad holds the World's clock paused) and it takes the
+// keys: the back key closes it where its close button shows and does nothing else; the game hears
+// no key. A scripted answer plays the ad by itself: Finish waits for the countdown and closes, Skip
+// closes on the first frame.
 // Objects a journey can click or look at: AdOverlay, AdCloseButton, AdCountdown, AdInstallButton.
 #pragma once
 
@@ -12,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/services/AdCreative.h"
+#include "engine/util/Hold.h"
 
 namespace engine {
 
@@ -52,7 +55,8 @@ class AdOverlay : public Component {
 
  private:
   void Build(const AdCreative& creative, const AdLook& look);
-  void End();  // takes the overlay down and reports it
+  void End();    // takes the overlay down and reports it
+  void LetGo();  // of the game's clock and keys
   void Refresh();
   void OnCloseClicked();
   void OnInstallClicked();
@@ -65,6 +69,8 @@ class AdOverlay : public Component {
   Text* _countdown = nullptr;
   UIImage* _progress = nullptr;
   GameObject* _close = nullptr;
+  Hold _pause;  // the game's clock, while on screen
+  Hold _keys;   // the game's keys, while on screen
 };
 
 }  // namespace engine

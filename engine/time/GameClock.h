@@ -1,10 +1,14 @@
-// The frame clock: game time (scaled by timeScale), real time and the frame count. The World
-// advances it once per frame by the delta its ClockSource reports.
+// The frame clock: game time (scaled by timeScale, stopped while a pause is held), real time and the
+// frame count. The World advances it once per frame by the delta its ClockSource reports.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/util/Hold.h"
 
 namespace engine {
 
@@ -44,12 +48,21 @@ class GameClock {
 
   float timeScale = 1.0f;  // 0 pauses game time, physics and game-time waits
 
+  // Game time stands still while any pause is held, whatever timeScale says, and goes on where it
+  // stopped once the last one lets go; real time runs on. The application's own pauses (the window
+  // in the background, a full-screen ad, a modal panel) hold one, so whoever sets timeScale (the
+  // connectivity gate, at every check) never undoes them, nor they its setting.
+  Hold Pause(std::string reason) { return _pauses.Take(std::move(reason)); }
+  bool paused() const { return _pauses.any(); }
+  std::vector<std::string> pauseReasons() const { return _pauses.reasons(); }
+
   // Starts a new frame `realDelta` real seconds after the previous one.
   void Advance(double realDelta);
 
  private:
   double _time = 0, _delta = 0, _unscaledDelta = 0, _realTime = 0;
   int64_t _frame = 0;
+  HoldSet _pauses;
 };
 
 // Reads the clock of the live World (game code's view of time). Without a World, a still clock.

@@ -7,6 +7,7 @@
 #include "game/ui/CoinText.h"
 #include "game/ui/KeyCountUI.h"
 #include "game/ui/LevelLabel.h"
+#include "game/ui/PauseWhileShown.h"
 #include "game/ui/TutoHand.h"
 #include "game/ui/TutoHint.h"
 #include "game/ui/UIController.h"
@@ -27,4 +28,5 @@ void RegisterGameUIComponents(engine::ComponentRegistry& registry) {
   KeyCountUI::Register(registry);
   CaptureLevelThumb::Register(registry);
   VideoToast::Register(registry);
+  PauseWhileShown::Register(registry);
 }

@@ -596,7 +596,9 @@ def exit_panel():
         button("ExitNo", UI + "button_green", (0.5, 0), (170, 110), (300, 130),
                [click("uiInGame", "ShowExitPanel", False)], caption="NO", caption_size=60),
     ]
-    return modal("ExitPanel", "exitPanel", "EXIT", body, card_size=(820, 560))
+    panel = modal("ExitPanel", "exitPanel", "EXIT", body, card_size=(820, 560))
+    panel["components"].append({"type": "PauseWhileShown"})  # the attempt waits while the player decides
+    return panel
 
 
 def canvas():

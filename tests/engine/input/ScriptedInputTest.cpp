@@ -1,5 +1,6 @@
 // Scripted input as tests and bots drive it: the pointer's press / held / release frames, where it
-// is, a stroke scripted in world units through the camera, and keys.
+// is, a stroke scripted in world units through the camera, keys, keys taken by an overlay, and the
+// window going to the background (which holds game time).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -111,6 +112,56 @@ TEST_F(ScriptedInputTest, KeysGoDownAreHeldAndComeUp) {
   EXPECT_TRUE(input.GetKeyUp(Key::D));
   EXPECT_TRUE(input.GetKeyUp(Key::Space));
   EXPECT_FALSE(input.GetKey(Key::A));
+}
+
+TEST_F(ScriptedInputTest, AKeyCaptureTakesTheKeysFromTheGameAndTheNewestHolderGetsThem) {
+  auto pressEscape = [&] {
+    script.PressKey(Key::Escape);
+    world.Frame();
+  };
+  Hold ad = input.CaptureKeys("full-screen ad");
+  pressEscape();
+  EXPECT_FALSE(input.GetKeyDown(Key::Escape)) << "the game hears nothing";
+  EXPECT_FALSE(input.GetKey(Key::Escape));
+  EXPECT_TRUE(input.GetKeyDown(Key::Escape, ad));
+  world.Frame();
+  EXPECT_FALSE(input.GetKeyUp(Key::Escape)) << "nor the key coming up";
+
+  Hold later = input.CaptureKeys("a second ad over the first");
+  pressEscape();
+  EXPECT_TRUE(input.GetKeyDown(Key::Escape, later));
+  EXPECT_FALSE(input.GetKeyDown(Key::Escape, ad)) << "the newest capture gets the keys";
+  world.Frame();
+  later.Release();
+  pressEscape();
+  EXPECT_TRUE(input.GetKeyDown(Key::Escape, ad)) << "back to the one below";
+  world.Frame();
+  ad.Release();
+  pressEscape();
+  EXPECT_TRUE(input.GetKeyDown(Key::Escape)) << "the keys are the game's again";
+}
+
+TEST_F(ScriptedInputTest, TheWindowInTheBackgroundHoldsGameTimeAndTellsThePauseListeners) {
+  std::vector<bool> heard;
+  const int id = Application::AddPauseListener([&](bool isPause) { heard.push_back(isPause); });
+  world.Frames(6);
+  const float before = world.clock().time();
+  script.SetInBackground(true);
+  world.Frame();  // this frame's game time was counted before the input said so
+  EXPECT_TRUE(input.inBackground());
+  EXPECT_TRUE(world.clock().paused());
+  const float stopped = world.clock().time();
+  EXPECT_NEAR(stopped - before, 1.0f / 60, 1e-6f);
+  world.Frames(360);  // 6 s away
+  EXPECT_EQ(world.clock().time(), stopped);
+  script.SetInBackground(false);
+  world.Frame();
+  EXPECT_FALSE(world.clock().paused());
+  EXPECT_EQ(world.clock().time(), stopped) << "the frame the window came back in was still paused";
+  world.Frames(6);
+  EXPECT_NEAR(world.clock().time() - stopped, 0.1f, 1e-5f) << "and it goes on from there";
+  Application::RemovePauseListener(id);
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 // Reports a quit in its first frame, as a closed window would.

@@ -1,7 +1,8 @@
 // SDL events as the device delivers them (pushed here with SDL_PushEvent; needs no display):
 // touches map from normalised coordinates onto the screen, the first finger is the pointer, a tap
 // inside one frame is seen as both press and release, synthetic duplicates are ignored, keys and
-// the back button arrive, closing the window asks to quit, and the low-memory warning reaches its listeners.
+// the back button arrive, leaving the window holds game time, closing the window asks to quit, and the
+// low-memory warning reaches its listeners.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -198,6 +199,37 @@ TEST_F(SdlInputSourceTest, FocusAndMinimiseBecomeThePauseNotificationOnlyOnAChan
   world.Frame();
   Application::RemovePauseListener(id);
   EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SdlInputSourceTest, EachWayOfLeavingTheWindowHoldsGameTimeUntilItsWayBack) {
+  struct Case {
+    const char* name;
+    Uint8 away, back;
+  } cases[] = {
+      {"another window takes the focus", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+      {"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+      {"hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+  };
+  auto window = [](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.Frame();
+    window(c.away);
+    world.Frame();
+    EXPECT_TRUE(input.inBackground());
+    const float stopped = world.clock().time();
+    world.Frames(60);
+    EXPECT_EQ(world.clock().time(), stopped);
+    window(c.back);
+    world.Frames(2);
+    EXPECT_FALSE(input.inBackground());
+    EXPECT_GT(world.clock().time(), stopped);
+  }
 }
 
 TEST_F(SdlInputSourceTest, ClosingTheWindowAsksToQuit) {

@@ -133,10 +133,13 @@ TEST_F(AdmobAppOpenServiceTest, LeavingTheWindowAndComingBackShowsTheAd) {
   world->Frames(5);
   EXPECT_TRUE(log.Contains("App State is Background"));
   EXPECT_EQ(admob->overlay(), nullptr);
+  using Reasons = std::vector<std::string>;
+  EXPECT_EQ(world->clock().pauseReasons(), Reasons{"in background"});
   window(SDL_WINDOWEVENT_RESTORED);
   world->Frames(5);
   EXPECT_TRUE(log.Contains("App State is Foreground"));
   EXPECT_NE(admob->overlay(), nullptr);
+  EXPECT_EQ(world->clock().pauseReasons(), Reasons{"full-screen ad"}) << "back, the game waits for the ad";
 }
 
 TEST_F(AdmobAppOpenServiceTest, AfterTheFirstRewardedVideoNoAppOpenAdShows) {
