@@ -494,6 +494,7 @@ void Journey::Step(const JourneyStep& s) {
     world.Frame();
     ++_frames;
     Frame();  // and up again
+    SettleAds();  // a back key that closed an ad: its result reaches the game before the next step
   } else if (verb == "relaunch" || verb == "launch") {
     Launch(verb == "launch");
   } else if (verb == "net") {
