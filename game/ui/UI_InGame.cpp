@@ -1,5 +1,6 @@
-// The end screens' timelines (win: 0 s advance the level, 3 s screen, 4.5 s coins, 6 s label and
-// skin panel, 8 s buttons; 0.5 s earlier without the animated frame; lose: 3 s screen, 6 s replay),
+// The end screens' timelines (win: 0 s store the level, its coins and free skin, 3 s screen, 4.5 s
+// coins fly, 6 s label and skin panel, 8 s buttons; 0.5 s earlier without the animated frame; lose:
+// 3 s screen, 6 s replay),
 // the x3 video reward, the coin pool and the settings, exit and shop panels.
 #include "game/ui/UI_InGame.h"
 
@@ -40,15 +41,6 @@ void PlaySound(const engine::AudioClip& clip) {
 
 int WinCoinReward() { return GameController::_ ? GameController::_->WinCoinReward : 100; }
 
-// Levels per free skin. Below 1 the bar's arithmetic has no meaning (and would divide by zero):
-// such data is read as one level per skin.
-int RewardCount() {
-  const int count = GameController::_ ? GameController::_->RewardCount : 5;
-  if (count >= 1) return count;
-  engine::Log::Warning("GameController.RewardCount is " + std::to_string(count) + "; using 1");
-  return 1;
-}
-
 }  // namespace
 
 void UI_InGame::Awake() {
@@ -88,9 +80,9 @@ void UI_InGame::ShowEndGameNoti(bool isWin) {
 }
 
 engine::Routine UI_InGame::ShowWinRoutine() {
-  // The counter moves on before anything shows, so a next-level action loads the following level.
-  const int level = engine::Prefs::GetInt("Level", 0);
-  if (LevelLoader::_) LevelLoader::_->SetNextLevel();
+  // The whole win is stored before anything shows: a next-level action loads the following level,
+  // and a player who leaves the screen early has lost nothing. What follows only animates it.
+  const WinRecord won = GameController::StoreWin(reward.get());
   co_await engine::WaitForSeconds{3};
 
   PlaySound(winClip);
@@ -100,12 +92,10 @@ engine::Routine UI_InGame::ShowWinRoutine() {
   // The lose screen hides the next button; every win screen brings it back, ready to press.
   ShowObjectOf(nextOnLoseButton, true);
   if (nextOnLoseButton) nextOnLoseButton->interactable = true;
-  const int coins = WinCoinReward();
-  if (rewardText) rewardText->text = "+" + std::to_string(coins) + " <sprite=0>";
+  if (rewardText) rewardText->text = "+" + std::to_string(won.coins) + " <sprite=0>";
   if (frameImage) frameImage->SetEnabled(false);
   if (endGameAnim) endGameAnim->SetState(AnimState::Win, true);
-  const int rewardCount = RewardCount();
-  const int prog = StartProgress(level, rewardCount);
+  StartProgress(won);
   Show(winNoti, true);
   Show(loseNoti, false);
   if (winFrameAnim) {
@@ -122,28 +112,28 @@ engine::Routine UI_InGame::ShowWinRoutine() {
   if (rewardText && coinObjDestionation)
     LaunchCoins(engine::RectTransform::WorldPointOf(rewardText->transform()), kWinScatter,
                 coinObjDestionation->transform, 1.5f);
-  if (GameController::_) GameController::_->MoreCoin(coins);
   co_await engine::WaitForSeconds{1.5f};
 
   MsgBus::_->UpdateCoinText();
-  if (rewardCount == prog && reward && reward->GetLockedSkinCount() > 0) {
+  if (won.skinHandedOut && reward) {
     reward->Show(true);
-    reward->GetRandomSkin();
+    reward->PresentSkin();
   }
   co_await engine::WaitForSeconds{2};
 
   Show(winButtons, true);
 }
 
-int UI_InGame::StartProgress(int level, int rewardCount) {
-  if (!reward || reward->GetLockedSkinCount() <= 0) {
+void UI_InGame::StartProgress(const WinRecord& won) {
+  if (won.progress == 0) {
     ShowProgressBar(false);
-    return 0;
+    return;
   }
   ShowProgressBar(true);
-  const int p = (level % rewardCount + rewardCount) % rewardCount;  // a wrapped counter is negative
-  const int prog = p + 1;
-  if (!progressSlider) return prog;
+  const int rewardCount = won.rewardCount;
+  const int p = won.progress - 1;
+  const int prog = won.progress;
+  if (!progressSlider) return;
   engine::Ref<engine::Slider> bar = progressSlider;
   engine::Ref<engine::Text> label = progressText;
   bar->SetValue(static_cast<float>(p) / rewardCount);
@@ -154,7 +144,6 @@ int UI_InGame::StartProgress(int level, int rewardCount) {
                       },
                       static_cast<float>(prog) / rewardCount, 2)
       .SetLink(bar.get());
-  return prog;
 }
 
 void UI_InGame::ShowProgressBar(bool show) { ShowObjectOf(progressSlider, show); }

@@ -25,6 +25,8 @@
 #include "game/shop/TabView.h"
 #include "engine/core/TemplateAsset.h"
 
+struct WinRecord;  // game/core/GameController.h
+
 //   { "type": "UI_InGame", "endGameObj": "#end", "coinObj": "#coinTemplate", "rewardText": "#reward",
 //     "coinObjDestionation": "#coinCounter", "progressSlider": "#bar", "winClip": "win", … }
 // References marked optional below skip their own step when missing. The others are expected in the
@@ -114,9 +116,8 @@ class UI_InGame : public engine::Component {
   void OnX3Result(ShowResult result);
   // `kCoinsPerFlight` coins from `from` ± `scatter` to `dst`'s point now, hidden on arrival.
   void LaunchCoins(engine::Vec2 from, float scatter, const engine::Transform& dst, float duration);
-  // Shows the bar and starts its step for a win at stored `level`; returns the step reached (1..R),
-  // or 0 with the bar hidden when no locked skin is left.
-  int StartProgress(int level, int rewardCount);
+  // Shows the bar and starts the step the win took, or hides it when no locked skin was left.
+  void StartProgress(const WinRecord& won);
   void ShowProgressBar(bool show);
   engine::Routine ShowLoseRoutine();
   engine::Routine ActiveNextButtonRoutine(float delay);
