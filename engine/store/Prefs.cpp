@@ -1,5 +1,7 @@
 #include "engine/store/Prefs.h"
 
+#include <utility>
+
 #include "engine/store/MemoryStore.h"
 
 namespace engine {
@@ -7,11 +9,13 @@ namespace {
 KeyValueStore* gStore = nullptr;
 std::string gFailure;  // the first write the current store refused
 int gBatchDepth = 0;   // batches open on the current store
+bool gSaveAfterBatch = false;  // a Save() asked for inside a batch, done once it has committed
 
 void Install(KeyValueStore* store) {
   gStore = store;
   gFailure.clear();
   gBatchDepth = 0;
+  gSaveAfterBatch = false;
 }
 }  // namespace
 
@@ -51,6 +55,10 @@ void Prefs::DeleteAll() {
   Write([](KeyValueStore& s) { s.DeleteAll(); });
 }
 void Prefs::Save() {
+  if (gBatchDepth > 0) {  // a file cannot be synced half way through a transaction
+    gSaveAfterBatch = true;
+    return;
+  }
   Write([](KeyValueStore& s) { s.Save(); });
 }
 
@@ -65,11 +73,13 @@ void Prefs::Batch(const std::function<void()>& writes) {
     writes();
   } catch (...) {
     gBatchDepth = 0;
+    gSaveAfterBatch = false;
     Store().RollbackBatch();
     throw;
   }
   gBatchDepth = 0;
   Write([](KeyValueStore& s) { s.CommitBatch(); });
+  if (std::exchange(gSaveAfterBatch, false)) Save();
 }
 
 ScopedPrefs::ScopedPrefs(KeyValueStore& store) : _previous(gStore) { Install(&store); }

@@ -43,7 +43,8 @@ class Prefs {
   static void Save();
 
   // Runs `writes` as one commit: the store keeps all of them or, when they throw or the commit is
-  // refused, none. A batch inside another joins it, so only the outermost commits.
+  // refused, none. A batch inside another joins it, so only the outermost commits. A Save() inside
+  // waits for the commit.
   static void Batch(const std::function<void()>& writes);
 
   // Why the store refused a write ("Store file …: cannot write "coin": database or disk is full"),

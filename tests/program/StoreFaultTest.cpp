@@ -203,6 +203,8 @@ TEST(StoreFaults, AKillAfterAnyCommitLeavesTheEconomyWhole) {
     coinsLost += std::abs(audit.coinsLost);
   }
   EXPECT_EQ(coinsLost, 0);
+  RecordProperty("kill_points", points);
+  RecordProperty("coins_lost", coinsLost);
   std::printf("kill points: %d, coins lost: %d\n", points, coinsLost);
 }
 
@@ -224,6 +226,7 @@ TEST(StoreFaults, AFullDiskFromAnyCommitOnStopsTheGameWithTheEconomyWhole) {
     EXPECT_NE(out.find("database or disk is full"), std::string::npos) << out;
     EXPECT_EQ(AuditStore(run.Store()).problems, "");
   }
+  RecordProperty("full_disk_points", points);
   std::printf("full-disk points: %d\n", points);
 }
 

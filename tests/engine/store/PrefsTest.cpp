@@ -34,6 +34,7 @@ class JournalStore : public MemoryStore {
     calls.push_back("rollback");
     MemoryStore::RollbackBatch();
   }
+  void Save() override { calls.push_back("save"); }
 };
 
 TEST(Prefs, ABatchInsideAnotherJoinsItAndTheOutermostCommitsOnce) {
@@ -42,9 +43,11 @@ TEST(Prefs, ABatchInsideAnotherJoinsItAndTheOutermostCommitsOnce) {
   Prefs::Batch([] {
     Prefs::SetInt("Level", 5);
     Prefs::Batch([] { Prefs::SetInt("coin", 100); });  // a reward's coins inside the win
+    Prefs::Save();
     Prefs::SetInt("unlocked-50", 1);
   });
-  EXPECT_EQ(store.calls, (std::vector<std::string>{"begin", "Level", "coin", "unlocked-50", "commit"}));
+  EXPECT_EQ(store.calls, (std::vector<std::string>{"begin", "Level", "coin", "unlocked-50", "commit", "save"}))
+      << "a save inside a batch waits for its commit";
   EXPECT_EQ(store.GetInt("coin"), 100);
 }
 
