@@ -1,6 +1,7 @@
 #include "src/Cli.h"
 
 #include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_messagebox.h>
 #include <SDL2/SDL_stdinc.h>
 
 #include <algorithm>
@@ -345,7 +346,14 @@ int Window(const Options& o) {
   engine::Application::ResetQuit();
   while (!engine::Application::quitRequested()) {
     auto begin = std::chrono::steady_clock::now();
-    session->Frame();
+    try {
+      session->Frame();
+    } catch (const ProgressLost& e) {
+      // The player is told in a window of its own, as the game's screens may be half way through.
+      std::fprintf(stderr, "lasso: %s\n", e.what());
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lasso", e.what(), nullptr);
+      return 1;
+    }
     // Without vertical sync, hold the frame rate the game asked for.
     int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
     auto budget = std::chrono::microseconds(1000000 / fps);

@@ -19,6 +19,7 @@
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowBackend.h"
+#include "engine/store/Prefs.h"
 #include "engine/time/RunStats.h"
 #include "engine/ui/Button.h"
 #include "game/app/ApplicationStart.h"
@@ -32,6 +33,13 @@ namespace {
 
 // The file World::LoadScene reads a scene from.
 std::string SceneFile(const std::string& scene) { return "scenes/" + scene + ".json"; }
+
+constexpr const char* kProgressLost = "Your progress cannot be saved: ";
+
+void ThrowIfProgressLost() {
+  const std::string& why = engine::Prefs::Failure();
+  if (!why.empty()) throw ProgressLost(kProgressLost + why);
+}
 
 // Hands the memory a load freed (its parsed JSON documents, mostly) back to the system. glibc keeps
 // free pages in the middle of its heaps, and a worker thread's heap whole (8 MiB after reading the
@@ -96,12 +104,16 @@ GameSession::GameSession(const SessionOptions& options) {
   if (engine::Camera* camera = render.mainCamera())
     render.barColor = engine::Color::Lerp(camera->backgroundColor, engine::Color::Black(), 0.3f);
   _world->Frame();
+  // A store that refused a start-up write failed a hook too; its message says more to a player.
+  if (!engine::Prefs::Failure().empty())
+    throw StartupError("the game could not start: " + std::string(kProgressLost) + engine::Prefs::Failure());
   if (_world->hookFailures() > 0) throw StartupError("the game could not start: " + _world->firstHookFailure());
   _scene = _world->sceneName();
 }
 
 void GameSession::Frame() {
   _world->Frame();
+  ThrowIfProgressLost();  // logged as a failing hook, and no write got in after it
   if (_world->loadFailures() > 0) throw engine::DataError(_world->firstLoadFailure());
   if (_world->sceneName() == _scene) return;
   _scene = _world->sceneName();

@@ -35,6 +35,13 @@ struct StartupError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The store refused a write once the game had started (a full disk, the data folder gone): the
+// player's progress can no longer be kept, so the game stops instead of playing on unsaved. what()
+// is the message for the player: "Your progress cannot be saved: " and the store's reason.
+struct ProgressLost : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class GameSession {
  public:
   // Loads the start scene ("GamePlay" unless told otherwise) and runs its first frame, so every
@@ -45,7 +52,7 @@ class GameSession {
   engine::World& world() { return *_world; }
   // One frame. A scene that comes in during it (the loading screen's load of the game scene) is
   // held to the start's rules: DataError when its data could not be read, StartupError when one of
-  // its components failed to set itself up.
+  // its components failed to set itself up. ProgressLost when the store refused a write during it.
   void Frame();
   // Presses the home screen's start button, as the player's first tap does; false if there is none.
   bool PressStart() { return PressButton("StartButton"); }

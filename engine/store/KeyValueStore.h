@@ -34,6 +34,14 @@ class KeyValueStore {
   virtual bool HasKey(std::string_view key) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
+  // A batch is one commit for a group of writes: after a crash, or a write or commit the store refuses,
+  // it holds all of the group or none of it. Reads inside see the group's writes. Batches do not nest
+  // here (Prefs::Batch joins inner ones to the outermost). CommitBatch throws when the store refuses
+  // it, and has then rolled the group back; RollbackBatch never throws and does nothing outside one.
+  virtual void BeginBatch() = 0;
+  virtual void CommitBatch() = 0;
+  virtual void RollbackBatch() = 0;
+
   // Pushes everything written so far to permanent storage (survives a power cut, not just a crash).
   virtual void Save() = 0;
 

@@ -46,6 +46,16 @@ void MemoryStore::DeleteKey(std::string_view key) {
 
 void MemoryStore::DeleteAll() { _values.clear(); }
 
+// A copy of the few hundred keys of a player's progress costs microseconds, far less than a commit.
+void MemoryStore::BeginBatch() { _beforeBatch = _values; }
+void MemoryStore::CommitBatch() { _beforeBatch.reset(); }
+
+void MemoryStore::RollbackBatch() {
+  if (!_beforeBatch) return;
+  _values = std::move(*_beforeBatch);
+  _beforeBatch.reset();
+}
+
 std::vector<PrefEntry> MemoryStore::Entries() {
   std::vector<PrefEntry> out;
   for (const auto& [key, value] : _values) {

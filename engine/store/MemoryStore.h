@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <variant>
 
 #include "engine/store/KeyValueStore.h"
@@ -19,11 +20,16 @@ class MemoryStore : public KeyValueStore {
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  void BeginBatch() override;
+  void CommitBatch() override;
+  void RollbackBatch() override;
   void Save() override {}
   std::vector<PrefEntry> Entries() override;
 
  private:
-  std::map<std::string, std::variant<int, float, std::string>, std::less<>> _values;
+  using Values = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;
+  Values _values;
+  std::optional<Values> _beforeBatch;  // what a rollback restores; set while a batch is open
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -216,6 +217,15 @@ SqliteStore::SqliteStore(std::string path, sqlite3* db) : _path(std::move(path))
   _delete = Prepare("DELETE FROM prefs WHERE key = ?1");
   _deleteAll = Prepare("DELETE FROM prefs");
   _entries = Prepare("SELECT key, type, value FROM prefs ORDER BY key");
+  // IMMEDIATE takes the write lock at once, so a batch never fails half way for want of it.
+  _begin = Prepare("BEGIN IMMEDIATE");
+  _commit = Prepare("COMMIT");
+  _rollback = Prepare("ROLLBACK");
+  struct stat file {};
+  if (::stat(_path.c_str(), &file) == 0) {
+    _device = file.st_dev;
+    _inode = file.st_ino;
+  }
 }
 
 // The last connection to close folds the log into the file and removes it.
@@ -233,6 +243,19 @@ void SqliteStore::Fail(const char* what, std::string_view key) const {
   if (!key.empty()) message += " \"" + std::string(key) + "\"";
   throw std::runtime_error(message + ": " + Why(_db.get()));
 }
+
+void SqliteStore::CheckFileStillThere(const char* what, std::string_view key) const {
+  // One stat a write (about a microsecond): SQLite would go on writing into the open, unlinked file.
+  struct stat file {};
+  const bool there = ::stat(_path.c_str(), &file) == 0;
+  if (there && file.st_dev == _device && file.st_ino == _inode) return;
+  std::string message = "Store file " + Quoted(_path) + ": cannot " + what;
+  if (!key.empty()) message += " \"" + std::string(key) + "\"";
+  throw std::runtime_error(
+      message + ": " + (there ? "another file has taken its place" : "the file or its folder was removed"));
+}
+
+bool SqliteStore::InBatch() const { return sqlite3_get_autocommit(_db.get()) == 0; }
 
 void SqliteStore::Check(int resultCode, const char* what, std::string_view key) const {
   if (resultCode != SQLITE_OK) Fail(what, key);
@@ -295,6 +318,7 @@ bool SqliteStore::HasKey(std::string_view key) {
 }
 
 void SqliteStore::Write(sqlite3_stmt* statement, std::string_view key, const char* what) {
+  if (!InBatch()) CheckFileStillThere(what, key);  // a batch checks once, at its commit
   Check(BindText(statement, 1, key), what, key);
   if (sqlite3_step(statement) != SQLITE_DONE) Fail(what, key);
 }
@@ -330,11 +354,35 @@ void SqliteStore::DeleteKey(std::string_view key) {
 }
 
 void SqliteStore::DeleteAll() {
+  if (!InBatch()) CheckFileStillThere("delete all keys");
   Reset reset(_deleteAll.get());
   if (sqlite3_step(_deleteAll.get()) != SQLITE_DONE) Fail("delete all keys");
 }
 
+void SqliteStore::BeginBatch() {
+  Reset reset(_begin.get());
+  if (sqlite3_step(_begin.get()) != SQLITE_DONE) Fail("start a batch of writes");
+}
+
+void SqliteStore::CommitBatch() {
+  try {
+    CheckFileStillThere("save a batch of writes");
+    Reset reset(_commit.get());
+    if (sqlite3_step(_commit.get()) != SQLITE_DONE) Fail("save a batch of writes");
+  } catch (...) {
+    RollbackBatch();  // a refused commit leaves the transaction open (SQLite may retry it; we do not)
+    throw;
+  }
+}
+
+void SqliteStore::RollbackBatch() {
+  if (!InBatch()) return;  // SQLite rolls some failures back by itself
+  Reset reset(_rollback.get());
+  sqlite3_step(_rollback.get());
+}
+
 void SqliteStore::Save() {
+  CheckFileStillThere("save");
   // A full checkpoint syncs the log, copies it into the main file and syncs that.
   Check(sqlite3_wal_checkpoint_v2(_db.get(), "main", SQLITE_CHECKPOINT_FULL, nullptr, nullptr), "save");
   if (_folderSynced) return;

@@ -1,6 +1,9 @@
 // The persistent KeyValueStore: one SQLite file in WAL mode, one row per key holding its type and value.
-// Every write commits on its own, so it survives a crash of the program once it returns; Save() also makes
-// it survive a power cut. A file that is not a usable store is moved aside, never lost and never fatal.
+// Every write outside a batch commits on its own, so it survives a crash of the program once it returns;
+// a batch is one SQLite transaction. Save() also makes them survive a power cut. A file that is not a
+// usable store is moved aside, never lost and never fatal. A store file removed or replaced while open
+// (its folder deleted) is noticed at the next write, which throws rather than write into a file no
+// one will read again.
 #pragma once
 
 #include <memory>
@@ -36,6 +39,9 @@ class SqliteStore : public KeyValueStore {
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
+  void BeginBatch() override;
+  void CommitBatch() override;
+  void RollbackBatch() override;
   // Checkpoints the write-ahead log into the main file and syncs both to disk (a few ms).
   void Save() override;
   std::vector<PrefEntry> Entries() override;
@@ -55,6 +61,9 @@ class SqliteStore : public KeyValueStore {
   int Find(std::string_view key);
   // Binds key as ?1 and runs a write that has its other parameters bound.
   void Write(sqlite3_stmt* statement, std::string_view key, const char* what);
+  // Throws when path no longer names the file this store has open.
+  void CheckFileStillThere(const char* what, std::string_view key = {}) const;
+  bool InBatch() const;
   void Check(int resultCode, const char* what, std::string_view key = {}) const;
   [[noreturn]] void Fail(const char* what, std::string_view key = {}) const;
 
@@ -66,6 +75,12 @@ class SqliteStore : public KeyValueStore {
   Statement _delete;     // ?1 key
   Statement _deleteAll;
   Statement _entries;    // key, type, value of every row in key order
+  Statement _begin;
+  Statement _commit;
+  Statement _rollback;
+  // The open file's identity (device, inode), to tell it from a file put at the same path later.
+  unsigned long long _device = 0;
+  unsigned long long _inode = 0;
   bool _folderSynced = false;  // the folder entry of a new file needs one fsync to survive a power cut
 };
 

@@ -9,6 +9,7 @@
 #include "game/analytics/Analytics.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
+#include "game/shop/RewardUnlockPanel.h"
 #include "game/ui/UIController.h"
 #include "game/ui/VideoToast.h"
 
@@ -28,14 +29,16 @@ int GameController::SaturatingAdd(int a, int b) {
 void GameController::Awake() {
   if (!_) _ = this;
   // The start-up grant: a large balance and the first fifty skins of each kind owned.
-  MoreCoin(99999999);
-  for (int i = 0; i < 50; ++i) {
-    std::string n = std::to_string(i);
-    Prefs::SetInt("unlocked-" + n, 1);
-    Prefs::SetInt("bought-" + n, 1);
-    Prefs::SetInt("unlocked-toilet" + n, 1);
-    Prefs::SetInt("bought-toilet" + n, 1);
-  }
+  Prefs::Batch([this] {
+    MoreCoin(99999999);
+    for (int i = 0; i < 50; ++i) {
+      std::string n = std::to_string(i);
+      Prefs::SetInt("unlocked-" + n, 1);
+      Prefs::SetInt("bought-" + n, 1);
+      Prefs::SetInt("unlocked-toilet" + n, 1);
+      Prefs::SetInt("bought-toilet" + n, 1);
+    }
+  });
 }
 
 void GameController::StartGame() {
@@ -80,10 +83,35 @@ void GameController::OnSkipReward(ShowResult result) {
 }
 
 void GameController::MoreCoin(int amount) {
-  Prefs::SetInt("coin", SaturatingAdd(Prefs::GetInt("coin", 0), amount));
-  int total = SaturatingAdd(Prefs::GetInt("TotalEarn", 0), amount);
-  Prefs::SetInt("TotalEarn", total);
+  int total = 0;
+  Prefs::Batch([&] {
+    Prefs::SetInt("coin", SaturatingAdd(Prefs::GetInt("coin", 0), amount));
+    total = SaturatingAdd(Prefs::GetInt("TotalEarn", 0), amount);
+    Prefs::SetInt("TotalEarn", total);
+  });
   Analytics::LogTotalEarned(std::to_string(total));
+}
+
+int GameController::RewardCycle() const {
+  if (RewardCount >= 1) return RewardCount;
+  engine::Log::Warning("GameController.RewardCount is " + std::to_string(RewardCount) + "; using 1");
+  return 1;
+}
+
+WinRecord GameController::StoreWin(RewardUnlockPanel* reward) {
+  WinRecord won;
+  won.coins = _ ? _->WinCoinReward : 100;
+  won.rewardCount = _ ? _->RewardCycle() : 5;
+  Prefs::Batch([&] {
+    won.level = Prefs::GetInt("Level", 0);
+    if (LevelLoader::_) LevelLoader::_->SetNextLevel();
+    if (_) _->MoreCoin(won.coins);
+    if (!reward || reward->GetLockedSkinCount() <= 0) return;
+    const int cycle = won.rewardCount;
+    won.progress = (won.level % cycle + cycle) % cycle + 1;  // a wrapped counter is negative
+    if (won.progress == cycle) won.skinHandedOut = reward->HandOutSkin();
+  });
+  return won;
 }
 
 void GameController::LogLevelStart() { Analytics::LogLevelStart(Prefs::GetInt("Level", 0)); }

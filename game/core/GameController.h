@@ -6,6 +6,17 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/ads/IAdsClient.h"
 
+class RewardUnlockPanel;
+
+// What a win stored, for the win screen to show: the screen only animates what is already kept.
+struct WinRecord {
+  int level = 0;               // the stored "Level" the win was played at (it now holds level + 1)
+  int coins = 0;               // paid into "coin" and "TotalEarn"
+  int rewardCount = 1;         // wins per free skin, at least 1
+  int progress = 0;            // the reward bar's step reached, 1..rewardCount; 0: no locked skin, no bar
+  bool skinHandedOut = false;  // the bar filled: the reward panel holds the skin, already unlocked
+};
+
 class GameController : public engine::Component {
  public:
   static engine::Ref<GameController> _;
@@ -19,7 +30,13 @@ class GameController : public engine::Component {
   void ReplayGame();
   void NextLvOnEnd();
   void SkipLevelIngame();
+  // Adds to "coin" and "TotalEarn" in one commit.
   void MoreCoin(int amount);
+  // A win's whole change of progress in one commit: "Level" advanced, the reward paid and, when
+  // the bar fills, the free skin handed out. With no controller in the scene nothing is paid.
+  static WinRecord StoreWin(RewardUnlockPanel* reward);
+  // RewardCount, read as 1 when the data sets it below 1 (the bar's arithmetic needs a cycle).
+  int RewardCycle() const;
   void LogLevelStart();
   void LogLeveEnd(bool isWin);
   void ExitGame();

@@ -17,16 +17,20 @@ void DailyTimeChecker::Awake() {
 }
 
 void DailyTimeChecker::Start() {
-  if (!CheckAndSetNewDay()) return;
-  ResetNewDay();
-  if (Prefs::GetInt("loaded", 0) != 0) {
-    const int days = DaysSinceStart();
-    engine::Log::Info("DaysCount:<color=green>" + std::to_string(days) + "</color>");
-    Analytics::LogDaysPlaying(std::to_string(days));
-  } else {
-    Prefs::SetInt("loaded", 1);
-    Prefs::SetString("StartDay", now().IsoDate());
-  }
+  // The new day (day, year), the reset count and the first-start record in one commit: a day
+  // stored without its reset would leave the day's videos used up until the next one.
+  Prefs::Batch([this] {
+    if (!CheckAndSetNewDay()) return;
+    ResetNewDay();
+    if (Prefs::GetInt("loaded", 0) != 0) {
+      const int days = DaysSinceStart();
+      engine::Log::Info("DaysCount:<color=green>" + std::to_string(days) + "</color>");
+      Analytics::LogDaysPlaying(std::to_string(days));
+    } else {
+      Prefs::SetInt("loaded", 1);
+      Prefs::SetString("StartDay", now().IsoDate());
+    }
+  });
 }
 
 bool DailyTimeChecker::CheckAndSetNewDay() {

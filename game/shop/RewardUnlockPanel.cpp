@@ -34,20 +34,31 @@ int RewardUnlockPanel::GetLockedSkinCount() {
 }
 
 void RewardUnlockPanel::GetRandomSkin() {
+  HandOutSkin();
+  PresentSkin();
+}
+
+bool RewardUnlockPanel::HandOutSkin() {
   ShopItemController* item = skinPool.empty() ? nullptr : skinPool.front().get();
   if (!item) {  // nothing locked was found (or its widget is gone): nothing to hand out
     engine::Log::Warning("RewardUnlockPanel: no locked skin to hand out");
-    return;
+    return false;
   }
   skinBuyKey = item->OwnedKey();
   skinUnlockKey = item->UnlockedKey();
   _unlockedItem = item;
+  Prefs::SetInt(skinUnlockKey, 1);  // for sale from now on, video or not
+  return true;
+}
+
+void RewardUnlockPanel::PresentSkin() {
+  ShopItemController* item = _unlockedItem.get();
+  if (!item) return;
   if (skinImage) skinImage->sprite = item->itemImage ? item->itemImage->sprite : engine::SpriteRef{};
   if (getButton) getButton->gameObject()->SetActive(true);
   const bool rope = dynamic_cast<ShopToiletItem*>(item) != nullptr;
   if (panelTitle) panelTitle->text = std::string(rope ? "ROPE" : "CHARACTOR") + " UNLOCKED";
   if (confettiParticle) confettiParticle->Play();
-  Prefs::SetInt(skinUnlockKey, 1);  // for sale from now on, video or not
   PlayOnce(rewardUnlockClip);
 }
 
@@ -70,8 +81,10 @@ void RewardUnlockPanel::OnSkinVideo(ShowResult result) {
   }
   StartCloseButtonDelay();
   if (skinBuyKey.empty()) return;  // no hand-out yet: nothing to own
-  Prefs::SetInt(skinBuyKey, 1);
-  if (_unlockedItem) _unlockedItem->ApplyItem();
+  Prefs::Batch([this] {            // owned and worn in one commit
+    Prefs::SetInt(skinBuyKey, 1);
+    if (_unlockedItem) _unlockedItem->ApplyItem();
+  });
   if (getButton) getButton->gameObject()->SetActive(false);
   if (panelTitle) panelTitle->text = "YOU GOT IT";
   if (confettiParticle) confettiParticle->Play();

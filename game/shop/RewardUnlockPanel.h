@@ -47,8 +47,13 @@ class RewardUnlockPanel : public engine::Component {
   // Every character and rope widget visited once (character 0, rope 0, character 1, rope 1, …, then
   // the rest of the longer list); the locked ones become the pool. Returns the pool's size.
   virtual int GetLockedSkinCount();
-  // Hands out the pool's first item: unlocked now, owned after the video.
-  virtual void GetRandomSkin();
+  // Hands out the pool's first item: unlocked now, owned after the video. HandOutSkin, then PresentSkin.
+  void GetRandomSkin();
+  // The stored half of a hand-out: remembers the pool's first item and stores it unlocked; false
+  // when there was none.
+  virtual bool HandOutSkin();
+  // The shown half: the handed-out item's picture, title, button, confetti and sound.
+  virtual void PresentSkin();
   // The rewarded video that makes the handed-out item owned and applied.
   void GetSkin();
   virtual void Show(bool isShow);

@@ -54,12 +54,14 @@ void Shop::Awake() {
 void Shop::Start() {
   cg = gameObject()->GetComponent<engine::CanvasGroup>();
   if (Prefs::GetInt("bought-0", 0) == 0) {  // a fresh install owns and wears the starter skins
-    Prefs::SetInt("unlocked-0", 1);
-    Prefs::SetInt("bought-0", 1);
-    Prefs::SetInt("shop-item-selected", 0);
-    Prefs::SetInt("unlocked-toilet0", 1);
-    Prefs::SetInt("bought-toilet0", 1);
-    Prefs::SetInt("shop-toilet-selected", 0);
+    Prefs::Batch([] {
+      Prefs::SetInt("unlocked-0", 1);
+      Prefs::SetInt("bought-0", 1);
+      Prefs::SetInt("shop-item-selected", 0);
+      Prefs::SetInt("unlocked-toilet0", 1);
+      Prefs::SetInt("bought-toilet0", 1);
+      Prefs::SetInt("shop-toilet-selected", 0);
+    });
   }
   if (layout) {  // placeholders the scene left in the character list
     std::vector<engine::GameObject*> placeholders;
@@ -170,13 +172,15 @@ void Shop::SetSelected() {
     charactorShow->SetSkinSkeletonGraphic(entry->skinId);  // a try-on, owned or not
   }
   const bool owned = Prefs::GetInt("bought-" + std::to_string(selectedId), 0) == 1;
-  if (owned) Prefs::SetInt("shop-item-selected", selectedId);
   ShopItemController* widget = ItemWidget(selectedId);
-  if (widget) widget->SelectItem(true);
-  if (owned && charactorAnim) {
-    SetCharactorSkin(entry->skinId);
-    Prefs::SetString("CharactorSkin", entry->skinId);
-  }
+  Prefs::Batch([&] {  // the selection and the worn skin it names stay one pair
+    if (owned) Prefs::SetInt("shop-item-selected", selectedId);
+    if (widget) widget->SelectItem(true);
+    if (owned && charactorAnim) {
+      SetCharactorSkin(entry->skinId);
+      Prefs::SetString("CharactorSkin", entry->skinId);
+    }
+  });
   if (currentSelectedItem && currentSelectedItem.get() != widget) currentSelectedItem->UnSelect();
   currentSelectedItem = widget;
 }
@@ -229,16 +233,18 @@ void Shop::CoinFly() {
 }
 
 void Shop::UnlockAllItems() {
-  const int characters = data ? data->Count() : 0;
-  for (int id = 0; id < characters; ++id) {
-    Prefs::SetInt("unlocked-" + std::to_string(id), 1);
-    Prefs::SetInt("bought-" + std::to_string(id), 1);
-  }
-  const int ropes = dataToilets ? dataToilets->Count() : 0;
-  for (int id = 0; id < ropes; ++id) {
-    Prefs::SetInt("unlocked-toilet" + std::to_string(id), 1);
-    Prefs::SetInt("bought-toilet" + std::to_string(id), 1);
-  }
+  Prefs::Batch([this] {
+    const int characters = data ? data->Count() : 0;
+    for (int id = 0; id < characters; ++id) {
+      Prefs::SetInt("unlocked-" + std::to_string(id), 1);
+      Prefs::SetInt("bought-" + std::to_string(id), 1);
+    }
+    const int ropes = dataToilets ? dataToilets->Count() : 0;
+    for (int id = 0; id < ropes; ++id) {
+      Prefs::SetInt("unlocked-toilet" + std::to_string(id), 1);
+      Prefs::SetInt("bought-toilet" + std::to_string(id), 1);
+    }
+  });
 }
 
 void Shop::UpdateRvButtonState(bool isUpdateCount) {
@@ -285,8 +291,10 @@ void Shop::OnCoinVideo(ShowResult result) {
     return;
   }
   CoinFly();
-  GetRvCoin();
-  UpdateRvButtonState(true);
+  Prefs::Batch([this] {  // the coins and the day's count of videos in one commit
+    GetRvCoin();
+    UpdateRvButtonState(true);
+  });
   ResetOnShowShop();
   SetSelected();  // purchase buttons look at the new balance
 }

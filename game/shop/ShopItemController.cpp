@@ -108,17 +108,20 @@ void ShopItemController::ShowBought() {
 }
 
 void ShopItemController::Buy() {
-  if (!Pay()) return;
-  if (MsgBus::_) MsgBus::_->UpdateCoinText();
-  ShowBought();
-  if (!shopController) {  // the purchase stands; only the display and the skin wait
-    engine::Log::Error("no shop controller");
-    return;
-  }
-  ApplyItem();
-  shopController->selectedId = _id;
-  shopController->ResetOnShowShop();
-  shopController->SetSelected();
+  // Coins, "TotalSpent", ownership and the worn skin in one commit: kept whole or not at all.
+  Prefs::Batch([this] {
+    if (!Pay()) return;
+    if (MsgBus::_) MsgBus::_->UpdateCoinText();
+    ShowBought();
+    if (!shopController) {  // the purchase stands; only the display and the skin wait
+      engine::Log::Error("no shop controller");
+      return;
+    }
+    ApplyItem();
+    shopController->selectedId = _id;
+    shopController->ResetOnShowShop();
+    shopController->SetSelected();
+  });
 }
 
 void ShopItemController::Unlock() {

@@ -13,15 +13,18 @@ void ShopToiletItem::OnSelect() {
 }
 
 void ShopToiletItem::Buy() {
-  // The coin label is left alone: it catches up when the shop closes.
-  if (!Pay()) return;
-  ShowBought();
-  if (!shopController) {
-    engine::Log::Error("no shop controller");
-    return;
-  }
-  shopController->selectedToiletId = ID();
-  shopController->SetToiletSelected();
+  // Coins, "TotalSpent", ownership and the selection in one commit. The coin label is left alone:
+  // it catches up when the shop closes.
+  engine::Prefs::Batch([this] {
+    if (!Pay()) return;
+    ShowBought();
+    if (!shopController) {
+      engine::Log::Error("no shop controller");
+      return;
+    }
+    shopController->selectedToiletId = ID();
+    shopController->SetToiletSelected();
+  });
 }
 
 void ShopToiletItem::ApplyItem() {

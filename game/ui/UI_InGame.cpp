@@ -1,7 +1,7 @@
-// The end screens' timelines (win: 0 s advance the level, 3 s screen, 4.5 s coins, 6 s label and
-// skin panel, 8 s buttons; 0.5 s earlier without the animated frame; lose: 3 s screen, 6 s replay)
-// as tables of steps, so a tap can run what is left of one at once; the x3 video reward, the coin
-// pool and the settings, exit and shop panels.
+// The end screens' timelines (win: 0 s store the level, its coins and free skin, 3 s screen, 4.5 s
+// coins fly, 6 s label and skin panel, 8 s buttons; 0.5 s earlier without the animated frame; lose:
+// 3 s screen, 6 s replay) as tables of steps, so a tap can run what is left of one at once; the x3
+// video reward, the coin pool and the settings, exit and shop panels.
 #include "game/ui/UI_InGame.h"
 
 #include <cmath>
@@ -40,15 +40,6 @@ void PlaySound(const engine::AudioClip& clip) {
 }
 
 int WinCoinReward() { return GameController::_ ? GameController::_->WinCoinReward : 100; }
-
-// Levels per free skin. Below 1 the bar's arithmetic has no meaning (and would divide by zero):
-// such data is read as one level per skin.
-int RewardCount() {
-  const int count = GameController::_ ? GameController::_->RewardCount : 5;
-  if (count >= 1) return count;
-  engine::Log::Warning("GameController.RewardCount is " + std::to_string(count) + "; using 1");
-  return 1;
-}
 
 }  // namespace
 
@@ -105,11 +96,11 @@ engine::Routine UI_InGame::ShowLoseRoutine() {
 std::span<const UI_InGame::EndStep> UI_InGame::WinTimeline(bool withFrameAnim) {
   static constexpr EndStep withFrame[] = {
       {0, &UI_InGame::AdvanceLevel},          {3, &UI_InGame::OpenWinScreen},
-      {0.5f, &UI_InGame::FrameAnimFullSpeed}, {1, &UI_InGame::PayWinReward},
+      {0.5f, &UI_InGame::FrameAnimFullSpeed}, {1, &UI_InGame::FlyWinCoins},
       {1.5f, &UI_InGame::CountWinCoins},      {2, &UI_InGame::ShowWinButtons}};
   static constexpr EndStep plain[] = {{0, &UI_InGame::AdvanceLevel},
                                       {3, &UI_InGame::OpenWinScreen},
-                                      {1, &UI_InGame::PayWinReward},
+                                      {1, &UI_InGame::FlyWinCoins},
                                       {1.5f, &UI_InGame::CountWinCoins},
                                       {2, &UI_InGame::ShowWinButtons}};
   if (withFrameAnim) return withFrame;
@@ -162,9 +153,9 @@ void UI_InGame::CompleteEndSequence() {
 }
 
 void UI_InGame::AdvanceLevel() {
-  // The counter moves on before anything shows, so a next-level action loads the following level.
-  _winLevel = engine::Prefs::GetInt("Level", 0);
-  if (LevelLoader::_) LevelLoader::_->SetNextLevel();
+  // The whole win is stored before anything shows: a next-level action loads the following level,
+  // and a player who leaves the screen early has lost nothing. What follows only animates it.
+  _won = GameController::StoreWin(reward.get());
 }
 
 void UI_InGame::OpenWinScreen() {
@@ -175,12 +166,10 @@ void UI_InGame::OpenWinScreen() {
   // The lose screen hides the next button; every win screen brings it back, ready to press.
   ShowObjectOf(nextOnLoseButton, true);
   if (nextOnLoseButton) nextOnLoseButton->interactable = true;
-  _winCoins = WinCoinReward();
-  if (rewardText) rewardText->text = "+" + std::to_string(_winCoins) + " <sprite=0>";
+  if (rewardText) rewardText->text = "+" + std::to_string(_won.coins) + " <sprite=0>";
   if (frameImage) frameImage->SetEnabled(false);
   if (endGameAnim) endGameAnim->SetState(AnimState::Win, true);
-  _winRewardCount = RewardCount();
-  _winProg = StartProgress(_winLevel, _winRewardCount);
+  StartProgress(_won);
   Show(winNoti, true);
   Show(loseNoti, false);
   if (winFrameAnim) {
@@ -193,7 +182,7 @@ void UI_InGame::FrameAnimFullSpeed() {
   if (winFrameAnim) winFrameAnim->ScaleSpeed(1);
 }
 
-void UI_InGame::PayWinReward() {
+void UI_InGame::FlyWinCoins() {
   Show(rewardAdsButton, true);
   if (rewardText && coinObjDestionation) {
     std::vector<engine::Tween> flights =
@@ -201,28 +190,28 @@ void UI_InGame::PayWinReward() {
                     coinObjDestionation->transform, 1.5f);
     _timelineTweens.insert(_timelineTweens.end(), flights.begin(), flights.end());
   }
-  if (GameController::_) GameController::_->MoreCoin(_winCoins);
 }
 
 void UI_InGame::CountWinCoins() {
   MsgBus::_->UpdateCoinText();
-  if (_winRewardCount == _winProg && reward && reward->GetLockedSkinCount() > 0) {
+  if (_won.skinHandedOut && reward) {
     reward->Show(true);
-    reward->GetRandomSkin();
+    reward->PresentSkin();
   }
 }
 
 void UI_InGame::ShowWinButtons() { Show(winButtons, true); }
 
-int UI_InGame::StartProgress(int level, int rewardCount) {
-  if (!reward || reward->GetLockedSkinCount() <= 0) {
+void UI_InGame::StartProgress(const WinRecord& won) {
+  if (won.progress == 0) {
     ShowProgressBar(false);
-    return 0;
+    return;
   }
   ShowProgressBar(true);
-  const int p = (level % rewardCount + rewardCount) % rewardCount;  // a wrapped counter is negative
-  const int prog = p + 1;
-  if (!progressSlider) return prog;
+  const int rewardCount = won.rewardCount;
+  const int p = won.progress - 1;
+  const int prog = won.progress;
+  if (!progressSlider) return;
   engine::Ref<engine::Slider> bar = progressSlider;
   engine::Ref<engine::Text> label = progressText;
   bar->SetValue(static_cast<float>(p) / rewardCount);
@@ -233,7 +222,6 @@ int UI_InGame::StartProgress(int level, int rewardCount) {
                                                 },
                                                 static_cast<float>(prog) / rewardCount, 2)
                                 .SetLink(bar.get()));
-  return prog;
 }
 
 void UI_InGame::ShowProgressBar(bool show) { ShowObjectOf(progressSlider, show); }

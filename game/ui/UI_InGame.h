@@ -26,9 +26,11 @@
 #include "game/ads/IAdsClient.h"
 #include "game/characters/BaseGraphicSpine.h"
 #include "game/core/LoseReason.h"
+#include "game/core/GameController.h"
 #include "game/shop/RewardUnlockPanel.h"
 #include "game/shop/Shop.h"
 #include "game/shop/TabView.h"
+
 
 //   { "type": "UI_InGame", "endGameObj": "#end", "coinObj": "#coinTemplate", "rewardText": "#reward",
 //     "coinObjDestionation": "#coinCounter", "progressSlider": "#bar", "winClip": "win", … }
@@ -135,7 +137,7 @@ class UI_InGame : public engine::Component {
   void AdvanceLevel();
   void OpenWinScreen();
   void FrameAnimFullSpeed();
-  void PayWinReward();
+  void FlyWinCoins();
   void CountWinCoins();
   void ShowWinButtons();
   // The lose sequence's steps, at 3 s and 6 s.
@@ -151,9 +153,8 @@ class UI_InGame : public engine::Component {
   // Returns their flights.
   std::vector<engine::Tween> LaunchCoins(engine::Vec2 from, float scatter, const engine::Transform& dst,
                                          float duration);
-  // Shows the bar and starts its step for a win at stored `level`; returns the step reached (1..R),
-  // or 0 with the bar hidden when no locked skin is left.
-  int StartProgress(int level, int rewardCount);
+  // Shows the bar and starts the step the win took, or hides it when no locked skin was left.
+  void StartProgress(const WinRecord& won);
   void ShowProgressBar(bool show);
   engine::Routine ShowLoseRoutine();
   engine::Routine ActiveNextButtonRoutine(float delay);
@@ -167,8 +168,5 @@ class UI_InGame : public engine::Component {
   size_t _nextStep = 0;                        // its first step not run yet
   engine::RoutineHandle _timelineRoutine;      // waits between its steps
   std::vector<engine::Tween> _timelineTweens;  // started by its steps: a completed sequence ends them
-  int _winLevel = 0;                           // the stored counter when the win sequence began
-  int _winCoins = 0;                           // the reward the win screen shows and pays
-  int _winRewardCount = 1;                     // levels per free skin, R
-  int _winProg = 0;                            // the bar's step after this win (1..R), 0 without the bar
+  WinRecord _won;                              // what the win being shown stored
 };

@@ -208,6 +208,33 @@ TEST_P(KeyValueStoreContract, FloatsComeBackBitForBit) {
   }
 }
 
+TEST_P(KeyValueStoreContract, ABatchKeepsAllOfItsWritesOrNone) {
+  store->SetInt("coin", 9000);
+  store->SetInt("TotalSpent", 50);
+  const Listing before = ListingOf(*store);
+  auto purchase = [&] {
+    store->BeginBatch();
+    store->SetInt("coin", 950);
+    store->SetInt("bought-51", 1);
+    store->SetInt("TotalSpent", 8100);
+    store->DeleteKey("gone");
+    EXPECT_EQ(store->GetInt("coin"), 950) << "reads inside a batch see its writes";
+    EXPECT_EQ(store->GetInt("bought-51"), 1);
+  };
+  purchase();
+  store->RollbackBatch();
+  EXPECT_EQ(ListingOf(*store), before) << "a rolled-back batch leaves nothing";
+  store->RollbackBatch();  // with none open: nothing happens
+  EXPECT_EQ(ListingOf(*store), before);
+
+  purchase();
+  store->CommitBatch();
+  EXPECT_EQ(ListingOf(*store),
+            (Listing{{"TotalSpent", "int", "8100"}, {"bought-51", "int", "1"}, {"coin", "int", "950"}}));
+  store->RollbackBatch();
+  EXPECT_EQ(store->GetInt("coin"), 950) << "a committed batch is not rolled back by a later call";
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoreContract, ::testing::ValuesIn(kStores),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -186,6 +186,87 @@ TEST_F(SqliteStoreFile, AWriteTheDiskRefusesThrowsAndTheStoreCarriesOn) {
   EXPECT_FALSE(store->HasKey("big"));
 }
 
+TEST_F(SqliteStoreFile, AKillInsideABatchLeavesNoneOfItAndACommittedOneSurvives) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The writer: one whole batch, then half of another, then waits to be killed.
+    close(fds[0]);
+    try {
+      auto store = SqliteStore::Open(path);
+      store->BeginBatch();
+      store->SetInt("coin", 100);
+      store->SetInt("Level", 1);
+      store->CommitBatch();
+      store->BeginBatch();
+      store->SetInt("coin", 200);
+      store->SetInt("Level", 2);
+      char done = 1;
+      if (write(fds[1], &done, 1) != 1) _exit(3);
+      pause();
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  char done = 0;
+  ASSERT_EQ(read(fds[0], &done, 1), 1) << "the writer failed before its second batch";
+  close(fds[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  auto store = SqliteStore::Open(path);
+  EXPECT_EQ(ListingOf(*store), (Listing{{"Level", "int", "1"}, {"coin", "int", "100"}}));
+}
+
+TEST_F(SqliteStoreFile, AStoreFileRemovedOrReplacedIsNoticedAtTheNextWrite) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&, const std::string&)> fault;
+    const char* why;
+  } cases[] = {
+      {"folder deleted", [](const TempDir& d, const std::string&) { fs::remove_all(d.Path()); },
+       "the file or its folder was removed"},
+      {"file deleted", [](const TempDir&, const std::string& p) { fs::remove(p); },
+       "the file or its folder was removed"},
+      {"file replaced",
+       [](const TempDir&, const std::string& p) {
+         fs::rename(p, p + ".old");
+         TempDir::Write(p, "");
+       },
+       "another file has taken its place"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir place;
+    const std::string file = place.File("prefs.db");
+    auto store = SqliteStore::Open(file);
+    store->SetInt("coin", 5);
+    c.fault(place, file);
+    EXPECT_EQ(store->GetInt("coin"), 5) << "reads go on from the open file";
+    auto expectRefused = [&](const std::function<void()>& write) {
+      try {
+        write();
+        ADD_FAILURE() << "the write went into a file no one will read";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+      }
+    };
+    expectRefused([&] { store->SetInt("coin", 6); });
+    expectRefused([&] { store->DeleteAll(); });
+    store->BeginBatch();
+    store->SetInt("coin", 7);
+    expectRefused([&] { store->CommitBatch(); });
+    EXPECT_EQ(store->GetInt("coin"), 5) << "the refused batch was rolled back";
+  }
+}
+
 TEST_F(SqliteStoreFile, SaveFoldsTheLogIntoTheMainFile) {
   auto store = SqliteStore::Open(path);
   store->SetInt("Level", 8);

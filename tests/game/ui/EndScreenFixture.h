@@ -46,7 +46,11 @@ class FakeRewardPanel : public RewardUnlockPanel {
 
   int GetLockedSkinCount() override { return locked; }
   void Show(bool isShow) override { Note(isShow ? "Show(true)" : "Show(false)"); }
-  void GetRandomSkin() override { Note("GetRandomSkin"); }
+  bool HandOutSkin() override {
+    Note("HandOutSkin");
+    return true;
+  }
+  void PresentSkin() override { Note("PresentSkin"); }
 
  private:
   void Note(std::string call) { calls.emplace_back(std::move(call), world().clock().timeAsDouble()); }

@@ -52,7 +52,9 @@ TEST_F(WinScreenTest, TheTimelineRunsFromTheNoticeToTheWinButtonsWithAndWithoutT
     ui().ShowEndGameNoti(true);
     EXPECT_EQ(ui().state(), 1);
     EXPECT_EQ(ui().LastState(), 1);
-    EXPECT_EQ(engine::Prefs::GetInt("Level"), 1) << "the counter moves on before anything shows";
+    EXPECT_EQ(engine::Prefs::GetInt("Level"), 1) << "the win is stored before anything shows";
+    EXPECT_EQ(engine::Prefs::GetInt("coin"), 100) << "with its coins";
+    EXPECT_EQ(engine::Prefs::GetInt("TotalEarn"), 100);
     EXPECT_EQ(PlayedClips(), std::vector<std::string>{"confetti"});
     EXPECT_FALSE(skipInGame->interactable);
     EXPECT_FALSE(homeInGame->interactable);
@@ -90,12 +92,10 @@ TEST_F(WinScreenTest, TheTimelineRunsFromTheNoticeToTheWinButtonsWithAndWithoutT
     RunUntil(t0 + c.coins - kHalfFrame);
     EXPECT_EQ(ActiveCoins(), 0);
     EXPECT_FALSE(rewardAdsButton->activeSelf());
-    EXPECT_EQ(engine::Prefs::GetInt("coin"), 0);
     const double flying = RunUntilCoinsFly();
     EXPECT_NEAR(flying, t0 + c.coins, 1.0 / 60 + 1e-6);
     EXPECT_TRUE(rewardAdsButton->activeSelf());
-    EXPECT_EQ(engine::Prefs::GetInt("coin"), 100);
-    EXPECT_EQ(engine::Prefs::GetInt("TotalEarn"), 100);
+    EXPECT_EQ(engine::Prefs::GetInt("coin"), 100) << "the flight shows coins already kept, it pays none";
     // In the frame they take off the coins show where they start: scattered ±4 about the label.
     auto coins = FlyingCoins();
     ASSERT_EQ(coins.size(), 5u);
@@ -143,6 +143,12 @@ TEST_F(WinScreenTest, TheBarStepsOneLevelOfTheCycleAndAFullBarOpensTheSkinPanel)
     const double t0 = Now();
     ui().ShowEndGameNoti(true);
     EXPECT_EQ(engine::Prefs::GetInt("Level"), c.storedLevel + 1);
+    // A full bar's skin is handed out (stored) with the win; the panel only shows it at 6 s.
+    const std::vector<std::pair<std::string, double>> handOut = {{"HandOutSkin", t0}};
+    if (c.panel)
+      EXPECT_EQ(reward->calls, handOut);
+    else
+      EXPECT_TRUE(reward->calls.empty());
     while (!endGameObj->activeSelf()) world->Frame();
     EXPECT_EQ(ui().progressSlider->gameObject()->activeSelf(), c.barShown);
     if (c.barShown) {
@@ -155,13 +161,13 @@ TEST_F(WinScreenTest, TheBarStepsOneLevelOfTheCycleAndAFullBarOpensTheSkinPanel)
       EXPECT_EQ(ui().progressText->text, c.percent);
     }
     RunUntil(t0 + 6 - kHalfFrame);
-    EXPECT_TRUE(reward->calls.empty());
+    EXPECT_EQ(reward->calls.size(), c.panel ? 1u : 0u);
     RunUntil(t0 + 6 + kHalfFrame);
     if (c.panel) {
-      ASSERT_EQ(reward->calls.size(), 2u);
-      EXPECT_EQ(reward->calls[0].first, "Show(true)");
-      EXPECT_EQ(reward->calls[1].first, "GetRandomSkin");
-      EXPECT_NEAR(reward->calls[0].second, t0 + 6, kHalfFrame);
+      ASSERT_EQ(reward->calls.size(), 3u);
+      EXPECT_EQ(reward->calls[1].first, "Show(true)");
+      EXPECT_EQ(reward->calls[2].first, "PresentSkin");
+      EXPECT_NEAR(reward->calls[1].second, t0 + 6, kHalfFrame);
     } else {
       EXPECT_TRUE(reward->calls.empty());
     }
@@ -191,7 +197,7 @@ TEST_F(WinScreenTest, CompletingTheSequenceAtAnyMomentLeavesTheStateOfAPlayerWho
     ASSERT_FALSE(waited.playing);
     ASSERT_TRUE(waited.winButtons);
     ASSERT_EQ(waited.coin, 100);
-    ASSERT_EQ(waited.panelCalls.size(), c.storedLevel == 4 ? 2u : 0u);
+    ASSERT_EQ(waited.panelCalls.size(), c.storedLevel == 4 ? 3u : 0u) << "the hand-out, Show and PresentSkin";
     RunUntil(t0 + 12);
     ASSERT_EQ(Seen(), waited) << "nothing happens after the end";
 
@@ -250,7 +256,7 @@ TEST_F(WinScreenTest, AReplayEndsTheSequenceSoALaterTapCompletesNothing) {
   EXPECT_FALSE(ui().endSequenceTap->gameObject()->activeSelf());
   ui().CompleteEndSequence();
   EXPECT_FALSE(endGameObj->activeSelf());
-  EXPECT_EQ(engine::Prefs::GetInt("coin"), 0);
+  EXPECT_EQ(engine::Prefs::GetInt("coin"), 100) << "stored when the win was decided, and only then";
 }
 
 TEST_F(WinScreenTest, PercentTextRoundsHalvesToTheEvenPercent) {
@@ -269,7 +275,7 @@ TEST_F(WinScreenTest, ARewardCountBelowOneCountsAsOneLevelPerSkin) {
   RunUntil(t0 + 5.5 + kHalfFrame);
   EXPECT_TRUE(log.Contains("GameController.RewardCount is 0; using 1"));
   EXPECT_FLOAT_EQ(ui().progressSlider->value(), 1);
-  EXPECT_EQ(reward->calls.size(), 2u) << "every win fills the bar";
+  EXPECT_EQ(reward->calls.size(), 3u) << "every win fills the bar: hand-out, panel, its skin shown";
 }
 
 TEST_F(WinScreenTest, OnlyTheFirstEndNoticeOfAnAttemptPlaysAndPays) {
@@ -300,7 +306,7 @@ TEST_F(WinScreenTest, OnlyTheFirstEndNoticeOfAnAttemptPlaysAndPays) {
   EXPECT_EQ(engine::Prefs::GetInt("Level"), 2);
 }
 
-TEST_F(WinScreenTest, AReplayDuringTheFirstWaitShowsNoWinScreenButTheCounterHasMovedOn) {
+TEST_F(WinScreenTest, AReplayDuringTheFirstWaitShowsNoWinScreenButTheWinIsStored) {
   Boot();
   const double t0 = Now();
   ui().ShowEndGameNoti(true);
@@ -315,7 +321,7 @@ TEST_F(WinScreenTest, AReplayDuringTheFirstWaitShowsNoWinScreenButTheCounterHasM
   EXPECT_FALSE(endGameObj->activeSelf());
   EXPECT_FALSE(winNoti->activeSelf());
   EXPECT_EQ(ActiveCoins(), 0);
-  EXPECT_EQ(engine::Prefs::GetInt("coin"), 0);
+  EXPECT_EQ(engine::Prefs::GetInt("coin"), 100) << "leaving the screen early loses nothing";
   EXPECT_EQ(engine::Prefs::GetInt("Level"), 1);
   EXPECT_EQ(PlayedClips(), std::vector<std::string>{"confetti"});
 
