@@ -30,7 +30,8 @@
 //                                (a journey otherwise starts on the game scene's home screen)
 //   net off | net on             the device loses or regains its network (the journey starts with
 //                                it up); the connectivity gate sees it at its next check
-//   repeat 3 … end               the lines between, three times
+//   repeat 3 … end               the lines between, three times (nested at most 16 deep; a script
+//                                runs at most a million steps, repeats counted out)
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
