@@ -178,6 +178,7 @@ std::vector<nlohmann::json> RunAll(const std::vector<Job>& work, int jobs, uint3
   std::vector<nlohmann::json> results(work.size());
   std::vector<Child> running;
   size_t next = 0;
+  const pid_t parent = getpid();
   std::fflush(stdout);
   while (next < work.size() || !running.empty()) {
     while (next < work.size() && static_cast<int>(running.size()) < jobs) {
@@ -186,6 +187,7 @@ std::vector<nlohmann::json> RunAll(const std::vector<Job>& work, int jobs, uint3
       pid_t pid = fork();
       if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
       if (pid == 0) {
+        lasso::DieWithParent(parent);
         close(fds[0]);
         std::string text;
         try {

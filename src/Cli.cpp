@@ -7,40 +7,41 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <limits>
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/DataError.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AttributionService.h"
-#include "engine/services/Reachability.h"
 #include "engine/services/CurlRemoteConfigService.h"
-#include "engine/store/Prefs.h"
-#include "engine/time/RunStats.h"
-#include "engine/store/SqliteStore.h"
-#include "engine/core/Application.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/services/Reachability.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/time/RunStats.h"
 #include "engine/ui/Button.h"
+#include "engine/util/RegularFile.h"
 #include "game/GameComponents.h"
-#include "game/ads/AppConfig.h"
-#include "game/remoteconfig/TamberRemoteConfig.h"
 #include "game/ads/AdNetworks.h"
+#include "game/ads/AppConfig.h"
 #include "game/core/MsgBus.h"
 #include "game/level/ObjManager.h"
+#include "game/remoteconfig/TamberRemoteConfig.h"
 #include "game/rope/DragRope.h"
 #include "game/ui/CaptureLevelThumb.h"
 #include "src/Attempt.h"
@@ -203,7 +204,8 @@ Options Parse(int argc, char** argv) {
     else if (a == "--ads") SetAdOptions(value());
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
-    else if (a.starts_with("-")) throw UsageError{"unknown option '" + a + "' (see lasso --help)"};
+    else if (a.starts_with("-") && a != "-")
+      throw UsageError{"unknown option '" + a + "' (see lasso --help)"};
     else o.command.push_back(a);
   }
   return o;
@@ -430,17 +432,29 @@ int Thumbs(const Options& o) {
 int JourneyCommand(const Options& o) {
   if (o.command.size() != 2) throw UsageError{"journey takes one script file (or - for standard input)"};
   const std::string& file = o.command[1];
-  std::stringstream script;
+  // A journey is a few kilobytes of steps; a megabyte is no script, whatever it holds.
+  constexpr size_t kMaxScriptBytes = 1024 * 1024;
+  const std::string tooLarge =
+      "journey: the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+  std::string script;
   if (file == "-") {
-    script << std::cin.rdbuf();
+    char buffer[16384];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+      script.append(buffer, static_cast<size_t>(std::cin.gcount()));
+      if (script.size() > kMaxScriptBytes) throw UsageError{tooLarge};
+    }
   } else {
-    std::ifstream in(file);
-    if (!in) throw UsageError{"journey: cannot read '" + file + "'"};
-    script << in.rdbuf();
+    // Only a regular file: a FIFO would wait for a writer, a device never end, a directory read as
+    // an empty script that passes.
+    try {
+      script = engine::ReadRegularFile(file, kMaxScriptBytes);
+    } catch (const engine::FileRefused& e) {
+      throw UsageError{std::string("journey: ") + e.what()};
+    }
   }
   std::vector<JourneyStep> steps;
   try {
-    steps = ParseJourney(script.str());
+    steps = ParseJourney(script);
   } catch (const JourneyError& e) {
     throw UsageError{"journey " + file + ":" + std::to_string(e.line) + ": " + e.message};
   }

@@ -48,6 +48,12 @@ constexpr int kTapFrames = 6;          // a finger's 0.1 s tap
 constexpr float kFrameTime = 1.0f / 60;  // seconds a journey frame advances (game time too, unless paused)
 constexpr float kDefaultWaitFor = 30;  // seconds
 constexpr int kMaxShotSide = 8192;     // pixels
+// A script a person writes nests repeats two or three deep; playing one runs through a recursion
+// as deep as its nesting.
+constexpr size_t kMaxNesting = 16;
+// Steps a whole script may run, repeats counted out: the catalogue journey, the longest, runs a few
+// hundred. A million is hours of play, and a repeat of 100000 inside another is not a test.
+constexpr int64_t kMaxStepsRun = 1'000'000;
 
 // A step that did not hold: what was seen.
 struct Failure {
@@ -367,12 +373,29 @@ class Journey::Watch : public engine::Component {
   void OnClicked() { ++clicks; }
 };
 
+namespace {
+
+std::string StepsRefused(int64_t steps) {
+  return "runs " + std::to_string(steps) + " steps, repeats counted out; a journey runs at most " +
+         std::to_string(kMaxStepsRun);
+}
+
+}  // namespace
+
 std::vector<JourneyStep> ParseJourney(const std::string& script) {
   std::vector<JourneyStep> top;
   std::vector<JourneyStep> open;  // repeats not yet closed, innermost last
-  auto add = [&](JourneyStep s) { (open.empty() ? top : open.back().body).push_back(std::move(s)); };
-  std::istringstream in(script);
+  // Steps run by the top level and by the body of each open repeat (once through), repeats counted out.
+  int64_t topSteps = 0;
+  std::vector<int64_t> openSteps;
   int number = 0;
+  auto add = [&](JourneyStep s, int64_t steps) {
+    (open.empty() ? top : open.back().body).push_back(std::move(s));
+    int64_t& total = open.empty() ? topSteps : openSteps.back();
+    total += steps;
+    if (total > kMaxStepsRun) throw JourneyError{number, StepsRefused(total)};
+  };
+  std::istringstream in(script);
   for (std::string raw; std::getline(in, raw);) {
     ++number;
     std::string text = Trim(raw);
@@ -381,19 +404,25 @@ std::vector<JourneyStep> ParseJourney(const std::string& script) {
     if (s.words[0] == "repeat") {
       if (s.words.size() != 2 || !ParseInt(s.words[1], s.times) || s.times < 0 || s.times > 100000)
         throw JourneyError{number, "repeat takes a count (0 to 100000)"};
+      if (open.size() == kMaxNesting)
+        throw JourneyError{number, "repeats nest at most " + std::to_string(kMaxNesting) + " deep"};
       open.push_back(std::move(s));
+      openSteps.push_back(0);
       continue;
     }
     if (s.words[0] == "end") {
       if (s.words.size() != 1) throw JourneyError{number, "end takes nothing"};
       if (open.empty()) throw JourneyError{number, "end without repeat"};
       JourneyStep done = std::move(open.back());
+      int64_t steps = done.times * openSteps.back();  // at most 100000 × 1000000: no overflow
+      if (steps > kMaxStepsRun) throw JourneyError{done.line, StepsRefused(steps)};
       open.pop_back();
-      add(std::move(done));
+      openSteps.pop_back();
+      add(std::move(done), steps);
       continue;
     }
     CheckStep(s);
-    add(std::move(s));
+    add(std::move(s), 1);
   }
   if (!open.empty()) throw JourneyError{open.back().line, "repeat without end"};
   return top;

@@ -36,7 +36,8 @@
 //   focus lost | focus back      the window loses focus (another window is picked) or gets it back;
 //                                one frame, in which the game hears it (in the window: SDL's window
 //                                events)
-//   repeat 3 … end               the lines between, three times
+//   repeat 3 … end               the lines between, three times (nested at most 16 deep; a script
+//                                runs at most a million steps, repeats counted out)
 // Blank lines and lines starting with # are skipped.
 #pragma once
 

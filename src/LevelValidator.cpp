@@ -6,13 +6,14 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -963,6 +964,11 @@ LevelVerdict LevelValidator::Validate(int level) const {
   return v;
 }
 
+void DieWithParent(pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(1);  // the parent died before the line above could matter
+}
+
 std::vector<LevelVerdict> LevelValidator::ValidateAll(const std::vector<int>& levels, int jobs) const {
   struct Child {
     pid_t pid;
@@ -974,6 +980,7 @@ std::vector<LevelVerdict> LevelValidator::ValidateAll(const std::vector<int>& le
   std::vector<LevelVerdict> verdicts(levels.size());
   std::vector<Child> running;
   size_t next = 0;
+  const pid_t parent = getpid();
   std::fflush(stdout);
   std::fflush(stderr);
   auto finish = [&](Child& c) {
@@ -997,6 +1004,7 @@ std::vector<LevelVerdict> LevelValidator::ValidateAll(const std::vector<int>& le
       pid_t pid = fork();
       if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
       if (pid == 0) {
+        DieWithParent(parent);
         close(fds[0]);
         for (Child& c : running) close(c.fd);
         bool ok = WriteAll(fds[1], Validate(levels[next]).ToJson().dump());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/Pixels.h"
 #include "engine/util/Fnv1a.h"
 
 namespace engine {
@@ -52,9 +53,9 @@ SDL_Texture* MeshPictureCache::Find(const SDL_Vertex* vertices, int vertexCount,
   }
   if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return nullptr;
   // Whole pixels around it, cut to the screen: nothing outside ever shows.
-  int left = std::max(0, static_cast<int>(std::floor(x0))), top = std::max(0, static_cast<int>(std::floor(y0)));
-  int right = std::min(screenW, static_cast<int>(std::ceil(x1)) + 1);
-  int bottom = std::min(screenH, static_cast<int>(std::ceil(y1)) + 1);
+  int left = std::max(0, FloorPixel(x0)), top = std::max(0, FloorPixel(y0));
+  int right = std::min(screenW, CeilPixel(x1) + 1);
+  int bottom = std::min(screenH, CeilPixel(y1) + 1);
   if (right <= left || bottom <= top) return nullptr;
   SDL_Rect place{left, top, right - left, bottom - top};
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/Pixels.h"
 #include "engine/util/Fnv1a.h"
 
 namespace engine {
@@ -47,8 +48,8 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y =
 // Whole pixels around a float box.
 SDL_Rect Around(float x0, float y0, float x1, float y1) {
   if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return {0, 0, 1 << 20, 1 << 20};
-  int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
-  int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+  int l = FloorPixel(x0) - 1, t = FloorPixel(y0) - 1;
+  int r = CeilPixel(x1) + 1, b = CeilPixel(y1) + 1;
   return {l, t, r - l, b - t};
 }
 

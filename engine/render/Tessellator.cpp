@@ -131,8 +131,10 @@ std::vector<Vec2> Tessellator::RoundedRect(Vec2 centre, Vec2 size, float cornerR
 }
 
 int Tessellator::CircleSegments(float radiusPixels) {
-  int n = static_cast<int>(std::ceil(2 * kPi * std::max(radiusPixels, 0.0f) / 3.0f));
-  return std::clamp(n, 16, 180);
+  // Clamped as a float: a radius of 1e30 pixels must not reach the conversion to int. NaN gets 16.
+  float n = std::ceil(2 * kPi * radiusPixels / 3.0f);
+  if (!(n > 16)) return 16;
+  return n < 180 ? static_cast<int>(n) : 180;
 }
 
 }  // namespace engine

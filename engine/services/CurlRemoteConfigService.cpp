@@ -10,12 +10,12 @@
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/DataError.h"
 #include "engine/log/Log.h"
+#include "engine/util/RegularFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -48,6 +48,33 @@ int64_t ToMillis(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 Clock::time_point FromMillis(int64_t ms) { return Clock::time_point(std::chrono::milliseconds(ms)); }
+
+// The latest time a cache may name: 2200-01-01 UTC. The clock counts nanoseconds in 64 bits and
+// ends in 2262, so a later one would overflow on conversion; a time that far out is damage, not age.
+constexpr int64_t kLatestMillis = 7'258'118'400'000;
+// A request time later than this past the clock cannot have happened: the cache was edited or the
+// clock was set back. An hour covers clocks that are corrected while the game runs.
+constexpr std::chrono::hours kClockSlack{1};
+
+struct BadCache : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A time of the cache file: whole milliseconds since 1970, from 1970 to kLatestMillis.
+Clock::time_point CacheTime(const nlohmann::json& value, const char* what) {
+  if (!value.is_number_integer())
+    throw BadCache(std::string(what) + " is not a whole number of milliseconds");
+  // Read as unsigned when JSON has it so: the conversion to a signed number must not wrap.
+  const bool inRange = value.is_number_unsigned()
+                           ? value.get<uint64_t>() <= static_cast<uint64_t>(kLatestMillis)
+                           : value.get<int64_t>() >= 0 && value.get<int64_t>() <= kLatestMillis;
+  if (!inRange) throw BadCache(std::string(what) + " lies outside 1970 to 2200");
+  return FromMillis(value.get<int64_t>());
+}
+
+// Two value sets of at most maxBytes each, written with escapes and indentation, and the request
+// times: twelve times the body limit is more than any cache this service writes.
+size_t CacheLimit(size_t maxBytes) { return 12 * maxBytes + 64 * 1024; }
 
 std::string Lower(std::string_view s) {
   std::string out;
@@ -369,6 +396,7 @@ void CurlRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration) {
       return;
     }
     if (_network) {
+      std::erase_if(_networkFetches, [&](TimePoint t) { return t > now + kClockSlack; });
       while (!_networkFetches.empty() && now - _networkFetches.front() >= _settings.throttleWindow)
         _networkFetches.pop_front();
       if (static_cast<int>(_networkFetches.size()) >= _settings.throttleFetches) {
@@ -408,8 +436,17 @@ void CurlRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration) {
 
 std::string CurlRemoteConfigService::Download() {
   ++_sourceRequests;
-  // The file is checked again: a link placed in the data folder since start must not lead out.
-  if (!_network && ResolveFile().empty()) throw RemoteConfigError("the file leads out of the game's data folder");
+  if (!_network) {
+    // The file is checked again: a link placed in the data folder since start must not lead out.
+    fs::path file = ResolveFile();
+    if (file.empty()) throw RemoteConfigError("the file leads out of the game's data folder");
+    // curl would open a FIFO or a device and wait on it forever, and Shutdown waits for the worker.
+    // stat() opens nothing; a missing file is left to curl, which says so.
+    std::error_code ec;
+    fs::file_status status = fs::status(file, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+      throw RemoteConfigError(file.string() + " is not a regular file");
+  }
   CURL* curl = curl_easy_init();
   if (!curl) throw RemoteConfigError("curl could not start a transfer");
   Transfer transfer;
@@ -478,15 +515,19 @@ std::string CurlRemoteConfigService::SourceStamp() const {
 
 void CurlRemoteConfigService::LoadCache() {
   if (_settings.cacheFile.empty()) return;
-  std::ifstream in(_settings.cacheFile, std::ios::binary);
-  if (!in) return;  // none yet
-  std::stringstream text;
-  text << in.rdbuf();
   auto reject = [&](const std::string& why) {
     Log::Warning("remote configuration cache " + _settings.cacheFile.string() + ": " + why +
                  "; it is started afresh");
   };
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(_settings.cacheFile, ec))) return;  // none yet
+  std::string text;
+  try {
+    text = ReadRegularFile(_settings.cacheFile, CacheLimit(_settings.maxBytes));
+  } catch (const FileRefused& e) {
+    return reject(e.what());
+  }
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return reject("not a JSON object");
   try {
     auto values = [&](const char* key) {
@@ -496,17 +537,23 @@ void CurlRemoteConfigService::LoadCache() {
     };
     Values fetched = values("fetched"), active = values("active");
     std::deque<TimePoint> fetches;
-    for (const auto& t : doc.at("networkFetches")) fetches.push_back(FromMillis(t.get<int64_t>()));
+    for (const auto& t : doc.at("networkFetches")) fetches.push_back(CacheTime(t, "a request time"));
+    std::sort(fetches.begin(), fetches.end());  // the window is kept oldest first
+    TimePoint fetchedTime = CacheTime(doc.at("fetchTime"), "\"fetchTime\"");
+    TimePoint activeTime = CacheTime(doc.at("activeTime"), "\"activeTime\"");
+    std::string source = doc.at("source").get<std::string>(), stamp = doc.at("stamp").get<std::string>();
     std::lock_guard lock(_mutex);
     _fetched = std::move(fetched);
     _active = std::move(active);
-    _fetchedTime = FromMillis(doc.at("fetchTime").get<int64_t>());
-    _activeTime = FromMillis(doc.at("activeTime").get<int64_t>());
-    _cachedSource = doc.at("source").get<std::string>();
-    _fetchedStamp = doc.at("stamp").get<std::string>();
+    _fetchedTime = fetchedTime;
+    _activeTime = activeTime;
+    _cachedSource = std::move(source);
+    _fetchedStamp = std::move(stamp);
     _networkFetches = std::move(fetches);
   } catch (const nlohmann::json::exception& e) {
     reject(std::string("an entry is missing or of the wrong kind (") + e.what() + ")");
+  } catch (const BadCache& e) {
+    reject(e.what());
   }
 }
 
@@ -524,6 +571,8 @@ void CurlRemoteConfigService::SaveCache() {
   fs::path temp = _settings.cacheFile;
   temp += ".tmp";
   std::error_code ec;
+  fs::remove(temp, ec);  // whatever is there: opening a FIFO left in its place would wait for a reader
+  ec.clear();
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << doc.dump(1);

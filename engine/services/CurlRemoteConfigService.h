@@ -9,7 +9,10 @@
 //  - TLS certificates are checked as curl does by default (never switched off); redirects only to https;
 //  - at most `throttleFetches` requests reach a network source per `throttleWindow`; further fetches
 //    fail as throttled until the oldest of them leaves the window. A file source is never throttled;
-//    a file that changed since it was cached is read again, so an edit shows at the next launch.
+//    a file that changed since it was cached is read again, so an edit shows at the next launch;
+//  - a file source or a cache that is not a regular file (a FIFO, a device) is refused unopened, and a
+//    cache's times must be whole milliseconds from 1970 to 2200; request times later than an hour
+//    past the clock are dropped, so an edited cache cannot throttle the game for ever.
 // Everything that touches the source or the cache runs on one worker thread, in request order.
 #pragma once
 

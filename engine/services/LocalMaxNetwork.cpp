@@ -36,14 +36,17 @@ void LocalMaxNetwork::SetSdkKey(const std::string& sdkKey) {
 
 void LocalMaxNetwork::InitializeSdk() {
   AttachToWorld();
-  bool keyed = false;
+  bool keyed = false, up = false;
   {
     std::lock_guard lock(_unitsMutex);
-    if (_initializing) return;  // one start answers every request
+    if (_initializing && !_initialized) return;  // the start under way answers every request
     _initializing = true;
+    up = _initialized;
     keyed = !_sdkKey.empty();
   }
-  worker().Post(LoadDelay(), [this, keyed] {
+  // Asked again once up (an ads client made after a relaunch), the SDK answers again, at once: a
+  // client that waited for an answer given before it existed would never make its ads.
+  worker().Post(up ? EventDelay() : LoadDelay(), [this, keyed] {
     {
       std::lock_guard lock(_unitsMutex);
       _initialized = true;

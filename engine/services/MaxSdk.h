@@ -59,7 +59,7 @@ class MaxSdk {
   virtual ~MaxSdk() = default;
 
   virtual void SetSdkKey(const std::string& sdkKey) = 0;
-  virtual void InitializeSdk() = 0;  // answered by OnSdkInitializedEvent
+  virtual void InitializeSdk() = 0;  // answered by OnSdkInitializedEvent, every call (also once up)
   virtual bool IsInitialized() const = 0;
 
   virtual void LoadRewardedAd(const std::string& unit) = 0;

@@ -1,8 +1,7 @@
 // The lasso program as a player or tester runs it: headless launches, the progress listing, reset,
 // and what a wrong flag gets.
 #include <gtest/gtest.h>
-
-#include "program/RunLasso.h"
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -10,11 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/services/Reachability.h"
+#include "program/RunLasso.h"
 
 namespace {
 
@@ -142,6 +141,53 @@ TEST_F(CommandLine, AJourneyThatIsNotAScriptIsRefusedWithItsLineBeforeAnythingPl
     EXPECT_EQ(r.status, 2) << c.script << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   }
+}
+
+// Scripts that would crash, never end or pass without playing: refused with one line, before the
+// game starts. `timeout` keeps a build that would hang on one from hanging the test.
+TEST_F(CommandLine, AJourneyThatCannotBePlayedOutIsRefusedBeforeAnythingPlays) {
+  auto nested = [](int depth) {
+    std::string script;
+    for (int i = 0; i < depth; ++i) script += "repeat 1\n";
+    script += "expect state home\n";
+    for (int i = 0; i < depth; ++i) script += "end\n";
+    return script;
+  };
+  const fs::path script = dir / "bad.journey", fifo = dir / "fifo.journey", folder = dir / "folder.journey";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(folder);
+  struct Case {
+    std::string script;  // written to bad.journey, unless empty
+    std::string args;
+    const char* message;
+  } cases[] = {
+      {nested(17), "journey " + script.string(), "bad.journey:17: repeats nest at most 16 deep"},
+      {nested(200000), "journey " + script.string(), "larger than 1048576 bytes"},
+      {"repeat 100000\nrepeat 100000\nexpect state home\nend\nend\n", "journey " + script.string(),
+       "bad.journey:1: runs 10000000000 steps"},
+      {"repeat 100000\nexpect state home\nexpect state home\nend\nrepeat 100000\nexpect state home\nend\n"
+       "repeat 100000\nexpect state home\nexpect state home\nexpect state home\nexpect state home\nend\n"
+       "repeat 100000\nexpect state home\nexpect state home\nexpect state home\nexpect state home\nend\n",
+       "journey " + script.string(), "bad.journey:19: runs 1100000 steps"},
+      {std::string(2 << 20, '#'), "journey " + script.string(), "larger than 1048576 bytes"},
+      {std::string(2 << 20, '#'), "journey - < " + script.string(), "larger than 1048576 bytes"},
+      {"", "journey " + fifo.string(), "fifo.journey is not a regular file"},
+      {"", "journey " + folder.string(), "folder.journey is not a regular file"},
+      {"", "journey /dev/null", "/dev/null is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args + " " + c.script.substr(0, 40));
+    if (!c.script.empty()) std::ofstream(script, std::ios::trunc) << c.script;
+    Outcome r = Lasso(c.args + DataDir(), "timeout 60");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+  // As deep as a script may nest still plays.
+  std::ofstream(script, std::ios::trunc) << nested(16);
+  Outcome deepest = Lasso("journey " + script.string() + DataDir(), "timeout 60");
+  EXPECT_EQ(deepest.status, 0) << deepest.out;
+  EXPECT_NE(deepest.out.find("passed"), std::string::npos) << deepest.out;
 }
 
 TEST_F(CommandLine, AFailedJourneyStepSaysWhereAndWhatWasSeen) {

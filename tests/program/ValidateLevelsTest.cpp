@@ -1,17 +1,30 @@
 // The solver bot as a level designer runs it: every catalogue level has a winning stroke and loses
 // to an empty one, a reported stroke wins again when replayed, and a level nobody can win fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include "program/RunLasso.h"
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "program/RunLasso.h"
+
+extern char** environ;
 
 namespace {
 
@@ -81,6 +94,80 @@ TEST(ValidateLevels, AReportedStrokeReplaysToTheSameWin) {
   EXPECT_EQ(attempt["verdict"], "win");
   EXPECT_EQ(attempt["endReason"], "final check");
   EXPECT_FLOAT_EQ(attempt["decidedAt"].get<float>(), level["decidedAt"].get<float>());
+}
+
+struct ProcStat {
+  char state = 0;  // R, S, T, Z, …; 0 once it is gone
+  pid_t parent = 0;
+  long cpuTicks = 0;  // user and system time, in clock ticks
+};
+
+// What /proc says of process `pid`.
+ProcStat ReadProcStat(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t close = stat.rfind(')');  // the command name in brackets may hold anything
+  if (close == std::string::npos) return {};
+  std::istringstream fields(stat.substr(close + 2));
+  ProcStat p;
+  std::string skip;
+  long utime = 0, stime = 0;
+  fields >> p.state >> p.parent;
+  for (int i = 0; i < 9; ++i) fields >> skip;  // pgrp … cmajflt
+  fields >> utime >> stime;
+  p.cpuTicks = utime + stime;
+  return p;
+}
+
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> out;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    pid_t pid = std::atoi(entry.path().filename().c_str());
+    if (pid > 0 && ReadProcStat(pid).parent == parent) out.push_back(pid);
+  }
+  return out;
+}
+
+// kill -9 on the validator takes its workers with it. The worker is stopped first, so it cannot
+// finish its level and exit by itself in the meantime: only its parent's death can end it. It is
+// caught once it has run for 50 ms, long past its first steps after the fork.
+TEST(ValidateLevels, AWorkerDiesWithTheValidatorEvenByKillMinusNine) {
+  const char* args[] = {LASSO_BINARY, "validate-levels", "--jobs", "1", nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t validator = 0;
+  ASSERT_EQ(posix_spawn(&validator, LASSO_BINARY, &actions, nullptr, const_cast<char**>(args), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  // A worker of one level, caught alive and stopped (workers come one after another).
+  pid_t worker = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (worker == 0 && std::chrono::steady_clock::now() < deadline) {
+    for (pid_t child : ChildrenOf(validator)) {
+      if (ReadProcStat(child).cpuTicks * 1000 < 50 * sysconf(_SC_CLK_TCK) || kill(child, SIGSTOP) != 0)
+        continue;
+      char state = 0;
+      while ((state = ReadProcStat(child).state) == 'R' || state == 'S' || state == 'D')
+        std::this_thread::yield();
+      if (state == 'T' || state == 't') {
+        worker = child;
+        break;
+      }
+    }
+  }
+  // Watched through a pidfd: it turns readable when the worker ends, whoever its parent is then.
+  int watch = worker ? static_cast<int>(syscall(SYS_pidfd_open, worker, 0)) : -1;
+  kill(validator, SIGKILL);
+  waitpid(validator, nullptr, 0);
+  ASSERT_NE(worker, 0) << "no worker of the validator was seen";
+  ASSERT_GE(watch, 0) << std::strerror(errno);
+  pollfd ended{watch, POLLIN, 0};
+  int ready = poll(&ended, 1, 30000);
+  EXPECT_EQ(ready, 1) << "the worker runs on without its validator";
+  if (ready != 1) kill(worker, SIGKILL);
+  close(watch);
 }
 
 // A catalogue of one level that no stroke can win: its only gem starts overlapping a bin, so the

@@ -90,6 +90,24 @@ TEST_F(OffscreenRenderTest, ShapesOutsideTheViewAreClippedAtTheBars) {
   EXPECT_TRUE(Near(image.At(static_cast<int>(vp.x + vp.width) + 2, 150), Color::Black()));
 }
 
+// A shape past the int range of pixels (a radius of 1e8 world units is 5e9 pixels here), from data
+// or a transform: its screen box saturates instead of overflowing, so the frame shows it and what
+// lies on top, first and again once it has moved.
+TEST_F(OffscreenRenderTest, AShapeWiderThanAnyScreenStillCoversTheView) {
+  Open(270, 480);
+  const Color kBlue = Color(0, 0, 1);
+  ShapeRenderer* huge = AddCircle({0, 0}, 1e8f, kBlue);
+  AddCircle({1, 2}, 1, kRed, 1);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    Image image = Draw();
+    EXPECT_TRUE(Near(PixelAt(image, {-1, -2}), kBlue));
+    EXPECT_TRUE(Near(PixelAt(image, {2, -4}), kBlue));
+    EXPECT_TRUE(Near(PixelAt(image, {1, 2}), kRed));
+    huge->gameObject()->transform.localPosition = {1e7f, 0};  // moved, still covering the view
+  }
+}
+
 TEST_F(OffscreenRenderTest, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
   Open(270, 480);
   AddCircle({0, 0}, 1, Color(0, 0, 1), 5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/render/Tessellator.h"
 
@@ -80,6 +81,11 @@ TEST(TessellatorTest, CircleDetailGrowsWithItsSizeOnScreen) {
   EXPECT_EQ(Tessellator::CircleSegments(1), 16);
   EXPECT_GT(Tessellator::CircleSegments(100), Tessellator::CircleSegments(30));
   EXPECT_EQ(Tessellator::CircleSegments(1e6f), 180);
+  // Past any int: a circle from data a billion billion pixels wide still gets the most detail.
+  EXPECT_EQ(Tessellator::CircleSegments(1e30f), 180);
+  EXPECT_EQ(Tessellator::CircleSegments(std::numeric_limits<float>::infinity()), 180);
+  EXPECT_EQ(Tessellator::CircleSegments(-1e30f), 16);
+  EXPECT_EQ(Tessellator::CircleSegments(std::numeric_limits<float>::quiet_NaN()), 16);
 }
 
 }  // namespace

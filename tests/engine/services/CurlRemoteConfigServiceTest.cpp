@@ -1,18 +1,22 @@
 // The libcurl remote-configuration service against a local HTTP server and a data folder of its own:
 // what a fetch accepts and refuses, activation, the cache lifetime within a run and across instances,
 // throttling, the URL rules, and shutting down in the middle of a slow answer.
-#include "engine/services/CurlRemoteConfigService.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/core/DataError.h"
 #include "engine/log/Log.h"
+#include "engine/services/CurlRemoteConfigService.h"
 #include "tests/engine/services/LocalConfigServer.h"
 
 namespace {
@@ -263,6 +267,116 @@ TEST_F(CurlRemoteConfigServiceTest, AnUnreadableCacheIsReportedAndStartedAfresh)
   ASSERT_TRUE(service.ActivateAsync().get());
   engine::CurlRemoteConfigService relaunched(Settings(server.Url("/good")));
   EXPECT_EQ(relaunched.GetValue("cappingtimeinter").text, "45") << "the cache was written anew";
+}
+
+// A FIFO where the data file or the cache belongs: opening one to read waits for a writer that never
+// comes, and the program then never quits (Shutdown waits for the worker) or never starts.
+TEST_F(CurlRemoteConfigServiceTest, AFifoAsTheDataFileOrTheCacheIsRefusedWithoutWaitingOnIt) {
+  struct Case {
+    const char* name;
+    fs::path fifo;
+    const char* why;  // part of the refusal
+  } cases[] = {
+      {"data file", root / "data" / "remote_config.json", "is not a regular file"},
+      {"cache", root / "player" / "remote_config_cache.json", "is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root / "data"), fs::remove_all(root / "player");
+    fs::create_directories(root / "data"), fs::create_directories(root / "player");
+    if (c.fifo.parent_path() != root / "data") WriteData("remote_config.json", R"({"isturnonads": true})");
+    ASSERT_EQ(mkfifo(c.fifo.c_str(), 0600), 0);
+    engine::LogCapture log;
+    // Made and fetched on a thread of its own, so a service stuck on the FIFO fails the case instead
+    // of hanging the test; a writer opened on the FIFO then lets it go.
+    auto run = std::async(std::launch::async, [&] {
+      engine::CurlRemoteConfigService service(Settings("file:remote_config.json"));
+      return Failure(service.FetchAsync(0s));
+    });
+    if (run.wait_for(30s) != std::future_status::ready) {
+      ADD_FAILURE() << "the service waits on the FIFO";
+      int fd = open(c.fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+    }
+    std::string failure = run.get();
+    std::string said = failure;
+    for (const std::string& line : log.Lines()) said += "\n" + line;
+    EXPECT_NE(said.find(c.why), std::string::npos) << said;
+  }
+}
+
+// A cache written by hand or by a damaged disk: every time in it is checked before it becomes a clock
+// time, and one out of range costs the cache, never the game.
+TEST_F(CurlRemoteConfigServiceTest, ACacheTimeOutOfRangeStartsTheCacheAfresh) {
+  const fs::path cacheFile = root / "player" / "remote_config_cache.json";
+  struct Case {
+    const char* entry;
+    nlohmann::json value;
+  } cases[] = {
+      {"fetchTime", 32503680000000},  // the year 3000: past the nanosecond clock's end
+      {"fetchTime", 1e300},
+      {"fetchTime", 1.5},
+      {"fetchTime", -1},
+      {"fetchTime", 18446744073709551615u},
+      {"activeTime", 1e300},
+      {"networkFetches", nlohmann::json::array({1800000000000, 1e30})},
+      {"networkFetches", nlohmann::json::array({-9223372036854775807 - 1})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " " + c.value.dump());
+    fs::remove(cacheFile);
+    engine::RemoteConfigSettings settings = Settings(server.Url("/good"));
+    {
+      engine::CurlRemoteConfigService first(settings);
+      ASSERT_EQ(Failure(first.FetchAsync(0s)), "");
+      ASSERT_TRUE(first.ActivateAsync().get());
+    }
+    nlohmann::json cache = nlohmann::json::parse(std::ifstream(cacheFile));
+    cache[c.entry] = c.value;
+    std::ofstream(cacheFile, std::ios::trunc) << cache.dump();
+    engine::LogCapture log;
+    engine::CurlRemoteConfigService service(settings);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("started afresh"), std::string::npos) << log.Lines()[0];
+    EXPECT_EQ(service.GetValue("cappingtimeinter").source, engine::ValueSource::Static)
+        << "nothing of a damaged cache is used";
+  }
+}
+
+// Request times in the future cannot have happened; kept, they would hold every fetch back until
+// then. Within an hour of the clock they still count: clocks are corrected while the game runs.
+TEST_F(CurlRemoteConfigServiceTest, RequestTimesMoreThanAnHourAheadOfTheClockAreDropped) {
+  const fs::path cacheFile = root / "player" / "remote_config_cache.json";
+  const int64_t now = nowMs.load();
+  struct Case {
+    const char* when;
+    int64_t ms;
+    bool throttles;
+  } cases[] = {
+      {"tomorrow", now + 24 * 3600'000, false},
+      {"2200-01-01", 7258118400000, false},
+      {"an hour and a second ahead", now + 3601'000, false},
+      {"half an hour ahead", now + 1800'000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    fs::remove(cacheFile);
+    engine::RemoteConfigSettings settings = Settings(server.Url("/good"));
+    {
+      engine::CurlRemoteConfigService first(settings);
+      ASSERT_EQ(Failure(first.FetchAsync(0s)), "");
+    }
+    nlohmann::json cache = nlohmann::json::parse(std::ifstream(cacheFile));
+    cache["networkFetches"] = nlohmann::json::array({c.ms, c.ms, c.ms});  // as many as the window allows
+    std::ofstream(cacheFile, std::ios::trunc) << cache.dump();
+    engine::CurlRemoteConfigService service(settings);
+    std::string failure = Failure(service.FetchAsync(0s));
+    if (c.throttles) {
+      EXPECT_NE(failure.find("throttled"), std::string::npos) << failure;
+    } else {
+      EXPECT_EQ(failure, "");
+    }
+  }
 }
 
 TEST_F(CurlRemoteConfigServiceTest, DefaultsAnswerUntilARemoteValueIsActivated) {

@@ -190,6 +190,25 @@ TEST_F(LocalMaxNetworkTest, StartAndLoadAnswerAfterTheLatencyOnTheWorker) {
   EXPECT_TRUE(offThread) << "every event came on the network's thread";
 }
 
+// A relaunch makes a new ads client over the same network, which asks the SDK to start again. The
+// SDK is up by then (at once with a latency of 0): it must answer, or that client never makes its ads.
+TEST_F(LocalMaxNetworkTest, AStartAskedForAgainIsAnsweredAlsoOnceTheSdkIsUp) {
+  network->SetSdkKey("key");
+  network->InitializeSdk();
+  network->InitializeSdk();  // while the first start is under way: one answer for both
+  Seconds(0.6f);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"initialized ok"}));
+  network->InitializeSdk();
+  Seconds(0.2f);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"initialized ok"})) << "asked for once up";
+  AdNetworkSettings atOnce = settings;
+  atOnce.latency = 0;
+  network->SetSettings(atOnce);
+  network->InitializeSdk();
+  Seconds(1 / 60.0f);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"initialized ok"})) << "asked for once up, latency 0";
+}
+
 TEST_F(LocalMaxNetworkTest, FillDecidesWhetherALoadFindsAnAd) {
   AdNetworkSettings empty = settings;
   empty.fill = 0;
