@@ -1,5 +1,5 @@
 // A remote-configuration server on 127.0.0.1 for tests: /good answers a flat object of values,
-// /slow holds its answer back until the server stops, /error answers 500, /malformed a broken body,
+// /slow holds its answer back until the server stops (however long a test takes to get there), /error answers 500, /malformed a broken body,
 // /nested an object inside the object, /big more than a kilobyte. Counts the requests of each path.
 // Started by its constructor on a free port, stopped by its destructor.
 #pragma once
@@ -7,7 +7,6 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -26,7 +25,7 @@ class LocalConfigServer {
     });
     Serve("/slow", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(_mutex);
-      _release.wait_for(lock, std::chrono::seconds(5), [this] { return _stopping; });
+      _release.wait(lock, [this] { return _stopping; });
       res.set_content("{\"late\": true}", "application/json");
     });
     Serve("/error", [](const httplib::Request&, httplib::Response& res) {
