@@ -43,8 +43,14 @@ class LocalConfigServer {
     });
     _port = _server.bind_to_any_port("127.0.0.1");
     if (_port <= 0) throw std::runtime_error("the test server cannot listen on 127.0.0.1");
-    _thread = std::thread([this] { _server.listen_after_bind(); });
+    _thread = std::thread([this] {
+      _server.listen_after_bind();
+      _listenEnded = true;
+    });
     // Bound and listening already: a request made before the accept loop runs waits in the backlog.
+    // But stop() does nothing until that loop runs, which would then wait in accept for ever: a test
+    // that ends first (one that asks nothing of the server) would hang in the destructor.
+    while (!_server.is_running() && !_listenEnded) std::this_thread::yield();
   }
   ~LocalConfigServer() {
     {
@@ -83,6 +89,7 @@ class LocalConfigServer {
 
   httplib::Server _server;
   std::thread _thread;
+  std::atomic<bool> _listenEnded{false};
   int _port = 0;
   mutable std::mutex _mutex;  // guards the fields below
   std::condition_variable _release;
