@@ -80,10 +80,12 @@ check-asan: sanitizer-deps $(ASAN_BUILD)/Makefile $(KEEP_LOADED)
 	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	$(ASAN_ENV) ./$(ASAN_BUILD)/lasso validate-levels --jobs $(JOBS)
 
-# The tests that start threads (tests/CMakeLists.txt finds them), under ThreadSanitizer.
+# The tests that start threads (tests/CMakeLists.txt finds them), under ThreadSanitizer;
+# `REPEAT=N` runs each of them N times (a race or a wait that a busy machine breaks shows up).
+REPEAT ?= 1
 check-tsan: sanitizer-deps $(TSAN_BUILD)/Makefile
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target lasso_thread_tests
-	$(TSAN_ENV) ./$(TSAN_BUILD)/tests/lasso_thread_tests
+	$(TSAN_ENV) ./$(TSAN_BUILD)/tests/lasso_thread_tests --gtest_repeat=$(REPEAT)
 
 # `make fuzz SECONDS=N` runs each target N seconds, one after another (`make -j4 fuzz`: side by
 # side). Each corpus grows in $(ASAN_BUILD)/fuzz/corpus/NAME, seeded from data/ and the strokes the

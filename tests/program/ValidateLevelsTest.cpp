@@ -220,9 +220,11 @@ TEST_F(HopelessCatalogue, ALevelOverItsTimeLimitIsReportedAsFailedNotWaitedOn) {
   EXPECT_EQ(run.status, 1) << run.out;
   nlohmann::json report = Json(run);
   ASSERT_EQ(report["levels"].size(), 1u) << run.out;
+  // Stopped at its limit, not searched to the end: the run's own time would tell that only on an idle
+  // machine (the whole search takes about a second).
   EXPECT_NE(report["levels"][0]["error"].get<std::string>().find("gave up after 0.001 s"), std::string::npos)
       << report["levels"][0].dump();
-  EXPECT_LT(report["seconds"].get<double>(), 5);
+  EXPECT_DOUBLE_EQ(report["levels"][0]["seconds"].get<double>(), 0.001) << report["levels"][0].dump();
 }
 
 TEST_F(HopelessCatalogue, BadFlagsAreRefused) {

@@ -4,7 +4,8 @@
 // deeper files in its stride; copying a deep value would not, so none is copied before its check.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,14 @@ std::string Chain(int levels) {
   return text;
 }
 
+// The processor time of this thread: what the work itself cost, however many other programs share
+// the machine (a wall-clock bound fails on a busy one).
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 std::string ErrorOf(const std::string& text) {
   try {
     Template::FromJson(nlohmann::json::parse(text), kFile, nullptr);
@@ -68,20 +77,20 @@ TEST(TemplateDepthTest, OneLevelDeeperOrTwentyThousandIsRefusedNamingTheObject) 
   struct Case {
     int levels;
     const char* scene;  // "": a template; else the chain is the second root of a scene
-    double seconds;     // at most
+    double seconds;     // of processor time, at most
   } cases[] = {{Template::kMaxDepth + 1, "", 1}, {20000, "", 2}, {20000, R"({"name": "First"}, )", 2}};
   for (const Case& c : cases) {
     const std::string text =
         *c.scene ? std::string(R"({"objects": [)") + c.scene + Chain(c.levels) + "]}" : Chain(c.levels);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     const std::string error = ErrorOf(text);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double took = ThreadSeconds() - start;
     EXPECT_EQ(
         error,
         std::string(kFile) +
             ": object 'Root/L2/L3/.../L255/L256/L257': nested 257 objects deep; at most 256 are allowed")
         << c.levels;
-    EXPECT_LT(took.count(), c.seconds * kSlower) << c.levels << " levels";
+    EXPECT_LT(took, c.seconds * kSlower) << c.levels << " levels";
   }
 }
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/DataError.h"
@@ -37,13 +38,15 @@ class CurlRemoteConfigServiceTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root); }
 
-  // Settings for `url` with the fake clock, a short timeout and a small size limit.
+  // Settings for `url` with the fake clock and a small size limit. The timeout only ends a hang: a
+  // loaded machine may take long over a local answer, and only the case of the answer that never
+  // comes waits a timeout out (its own, short one).
   engine::RemoteConfigSettings Settings(const std::string& url) {
     engine::RemoteConfigSettings s;
     s.url = url;
     s.dataFolder = root / "data";
     s.cacheFile = root / "player" / "remote_config_cache.json";
-    s.timeout = 300ms;
+    s.timeout = 60s;
     s.maxBytes = 1024;
     s.throttleFetches = 3;
     s.throttleWindow = 1h;
@@ -112,6 +115,7 @@ TEST_F(CurlRemoteConfigServiceTest, ABadAnswerFailsTheFetchAndKeepsTheActivatedV
       ASSERT_TRUE(first.ActivateAsync().get());
     }
     settings.url = server.Url(c.path);
+    if (std::string_view(c.path) == "/slow") settings.timeout = 300ms;  // answers only once the server stops
     engine::CurlRemoteConfigService service(settings);
     std::string failure = Failure(service.FetchAsync(0s));
     EXPECT_NE(failure.find(c.why), std::string::npos) << failure;
@@ -243,7 +247,6 @@ TEST_F(CurlRemoteConfigServiceTest, OnlyFilesInsideTheDataFolderAndHttpsAreAccep
 
 TEST_F(CurlRemoteConfigServiceTest, ShuttingDownCancelsASlowAnswerAndEveryLaterRequest) {
   engine::RemoteConfigSettings settings = Settings(server.Url("/slow"));
-  settings.timeout = 10s;
   engine::CurlRemoteConfigService service(settings);
   std::shared_future<void> slow = service.FetchAsync(0s);
   std::shared_future<void> queued = service.FetchAsync(0s);
@@ -410,7 +413,6 @@ TEST_F(CurlRemoteConfigServiceTest, AnHttpsServerWithAnUntrustedCertificateIsRef
 
   engine::RemoteConfigSettings settings = Settings("https://localhost:" + std::to_string(port) + "/good");
   settings.allowLoopbackHttp = false;
-  settings.timeout = 5s;
   engine::CurlRemoteConfigService service(settings);
   std::string failure = Failure(service.FetchAsync(0s));
   tls.stop();

@@ -1,5 +1,5 @@
 // A remote-configuration server on 127.0.0.1 for tests: /good answers a flat object of values,
-// /slow holds its answer back until the server stops, /error answers 500, /malformed a broken body,
+// /slow holds its answer back until the server stops (however long a test takes to get there), /error answers 500, /malformed a broken body,
 // /nested an object inside the object, /big more than a kilobyte. Counts the requests of each path.
 // Started by its constructor on a free port, stopped by its destructor.
 #pragma once
@@ -7,7 +7,6 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -26,7 +25,7 @@ class LocalConfigServer {
     });
     Serve("/slow", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(_mutex);
-      _release.wait_for(lock, std::chrono::seconds(5), [this] { return _stopping; });
+      _release.wait(lock, [this] { return _stopping; });
       res.set_content("{\"late\": true}", "application/json");
     });
     Serve("/error", [](const httplib::Request&, httplib::Response& res) {
@@ -44,8 +43,14 @@ class LocalConfigServer {
     });
     _port = _server.bind_to_any_port("127.0.0.1");
     if (_port <= 0) throw std::runtime_error("the test server cannot listen on 127.0.0.1");
-    _thread = std::thread([this] { _server.listen_after_bind(); });
+    _thread = std::thread([this] {
+      _server.listen_after_bind();
+      _listenEnded = true;
+    });
     // Bound and listening already: a request made before the accept loop runs waits in the backlog.
+    // But stop() does nothing until that loop runs, which would then wait in accept for ever: a test
+    // that ends first (one that asks nothing of the server) would hang in the destructor.
+    while (!_server.is_running() && !_listenEnded) std::this_thread::yield();
   }
   ~LocalConfigServer() {
     {
@@ -84,6 +89,7 @@ class LocalConfigServer {
 
   httplib::Server _server;
   std::thread _thread;
+  std::atomic<bool> _listenEnded{false};
   int _port = 0;
   mutable std::mutex _mutex;  // guards the fields below
   std::condition_variable _release;

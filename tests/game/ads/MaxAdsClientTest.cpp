@@ -167,13 +167,17 @@ TEST_F(MaxAdsClientTest, RoutinesHandedOverFromAnotherThreadAllRunInOrderOneAFra
     for (int i = 0; i < kCount; ++i) client->Enqueue(step(i));
     done = true;
   });
-  int frames = 0;
-  while (ran.size() < static_cast<size_t>(kCount) && frames < 1000 * kCount) {
+  // However long the thread takes to hand them over, once it has, each frame runs one.
+  int framesSinceAllHandedOver = 0;
+  while (ran.size() < static_cast<size_t>(kCount) && framesSinceAllHandedOver <= kCount) {
+    const bool allHandedOver = done;
     size_t before = ran.size();
     world->Frame();
-    ++frames;
     EXPECT_LE(ran.size(), before + 1) << "at most one routine a frame";
-    if (!done) std::this_thread::yield();
+    if (allHandedOver)
+      ++framesSinceAllHandedOver;
+    else
+      std::this_thread::yield();
   }
   sdk.join();
   engine::AdNetworkPump::SetLockstep(true);

@@ -61,8 +61,14 @@ class FirebaseServiceTest : public ::testing::Test {
     TamberRemoteConfig::UseService(std::make_shared<NotingRemoteConfig>(harness.services));
     harness.services.token = "tok123";
     UserLogServer::LogServer().LogEvent("early");  // held until the service reports ready
+    // Held, so the frames between the question and the answer can be seen: a check that answered at
+    // once could end the routine in the frame that asked.
+    harness.services.HoldCheck();
   }
-  void TearDown() override { TamberRemoteConfig::ResetForTests(); }
+  void TearDown() override {
+    harness.services.ReleaseCheck();  // a test that stopped early leaves no worker waiting
+    TamberRemoteConfig::ResetForTests();
+  }
 
   const std::vector<std::string> Journal() const { return harness.services.Journal(); }
   bool Journaled(const std::string& line) const {
@@ -78,18 +84,21 @@ class FirebaseServiceTest : public ::testing::Test {
     }
     return -1;
   }
-  // The check runs on a worker; a frame that finds it answered reports.
+  // The check runs on a worker, held by the double: while it is out the frames only ask, and once it
+  // answers the first frame that finds the answer reports.
   void ExpectReportInTheFrameAfterTheCheckAnswers() {
-    for (int i = 0; i < 500 && !Journaled("check dependencies"); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(Journaled("check dependencies"));
+    ASSERT_TRUE(harness.services.WaitForCheck());
+    world.Frames(5);
+    EXPECT_EQ(Service()->phase(), FirebaseService::Phase::CheckingDependencies);
     EXPECT_FALSE(log.Contains("Firebase initialize : True") || log.Contains("Firebase initialize : False"))
         << "not before a frame sees the answer";
-    // The answer reaches its future a moment later (longer on a loaded machine); the first frame
-    // that sees it reports.
-    for (int i = 0; i < 500 && Service()->phase() != FirebaseService::Phase::Ended; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    harness.services.ReleaseCheck();
+    // The answer reaches the routine's future a moment after the check returns (later on a loaded
+    // machine): frames run until one finds it. The limit only ends a hang.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Service()->phase() != FirebaseService::Phase::Ended && std::chrono::steady_clock::now() < limit) {
       world.Frame();
+      std::this_thread::yield();
     }
     EXPECT_EQ(Service()->phase(), FirebaseService::Phase::Ended);
     EXPECT_TRUE(log.Contains("Firebase initialize : True") || log.Contains("Firebase initialize : False"));

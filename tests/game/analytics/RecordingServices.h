@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -68,10 +70,31 @@ class RecordingServices : public engine::IAnalyticsService, public engine::IAttr
     Add(line + "}");
   }
 
-  // "check dependencies", answered with dependencyStatus (on the checking thread).
+  // "check dependencies", answered with dependencyStatus (on the checking thread); while the check
+  // is held, the answer waits for ReleaseCheck.
   engine::DependencyStatus CheckDependencies() override {
     Add("check dependencies");
+    std::unique_lock lock(_mutex);
+    _checkAsked = true;
+    _changed.notify_all();
+    _changed.wait(lock, [this] { return !_checkHeld; });
     return dependencyStatus;
+  }
+  // Keeps the next checks from answering until ReleaseCheck, so a test sees the frames between the
+  // question and the answer; a check that answered at once would leave nothing to see.
+  void HoldCheck() {
+    std::lock_guard lock(_mutex);
+    _checkHeld = true;
+  }
+  void ReleaseCheck() {
+    std::lock_guard lock(_mutex);
+    _checkHeld = false;
+    _changed.notify_all();
+  }
+  // Waits until a check has been asked for (false if none was within `limit`, which only bounds a hang).
+  bool WaitForCheck(std::chrono::seconds limit = std::chrono::seconds(60)) {
+    std::unique_lock lock(_mutex);
+    return _changed.wait_for(lock, limit, [this] { return _checkAsked; });
   }
   // "subscribe token"; a set `token` then reaches the handler through the dispatcher, as from a sink.
   void SubscribeTokenReceived(std::function<void(const std::string&)> handler) override {
@@ -105,7 +128,10 @@ class RecordingServices : public engine::IAnalyticsService, public engine::IAttr
   }
 
   mutable std::mutex _mutex;
+  std::condition_variable _changed;
   std::vector<std::string> _journal;
+  bool _checkHeld = false;
+  bool _checkAsked = false;
 };
 
 // Everything analytics touches, fresh for one test and put back after it: recording services, an

@@ -140,10 +140,12 @@ TEST_F(ApplicationStartTest, TemplateAndPlainServicesComeFromTheirTemplateAndThe
   auto* copy = ApplicationStart::RegisterTemplateService<AppsFlyerObjectScript>("services/sdk.json");
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->appID, "x");
+  // The single instance outlives the test (a repeated run finds it again): count from what it had.
+  const int before = SingletonClass<PlainService>::Instance().inits;
   PlainService& first = ApplicationStart::RegisterService<PlainService>();
   PlainService& again = ApplicationStart::RegisterService<PlainService>();
   EXPECT_EQ(&first, &again);
-  EXPECT_EQ(first.inits, 2);
+  EXPECT_EQ(first.inits, before + 2);
 }
 
 TEST_F(ApplicationStartTest, TheLowMemoryWarningUnloadsWhatNothingHolds) {
