@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
+#include "game/core/MsgBus.h"
 #include "game/shop/Shop.h"
 
 void ShopToiletItem::OnSelect() {
@@ -13,10 +14,10 @@ void ShopToiletItem::OnSelect() {
 }
 
 void ShopToiletItem::Buy() {
-  // Coins, "TotalSpent", ownership and the selection in one commit. The coin label is left alone:
-  // it catches up when the shop closes.
+  // Coins, "TotalSpent", ownership and the selection in one commit; every coin label follows.
   engine::Prefs::Batch([this] {
     if (!Pay()) return;
+    if (MsgBus::_) MsgBus::_->UpdateCoinText();
     ShowBought();
     if (!shopController) {
       engine::Log::Error("no shop controller");

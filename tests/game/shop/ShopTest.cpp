@@ -4,6 +4,8 @@
 // rope line's look after colour and material skins.
 #include <gtest/gtest.h>
 
+#include "game/ui/UI_stack.h"
+
 #include <string>
 #include <vector>
 
@@ -133,7 +135,9 @@ TEST_F(ShopTest, BuyingTakesThePriceAndNotOneCoinMore) {
   }
 }
 
-TEST_F(ShopTest, ARopePurchaseLeavesTheCoinLabelUntilTheShopClosesACharacterPurchaseRefreshesIt) {
+// The label shows the stored balance after a purchase of either kind, and however the shop closes
+// (its button, or the back key through the panel stack).
+TEST_F(ShopTest, EveryPurchaseRefreshesTheCoinLabelsAtOnce) {
   for (const bool rope : {true, false}) {
     SCOPED_TRACE(rope ? "rope" : "character");
     StartScene();
@@ -147,9 +151,16 @@ TEST_F(ShopTest, ARopePurchaseLeavesTheCoinLabelUntilTheShopClosesACharacterPurc
     row.Buy();
     world->Frame();
     const std::string left = std::to_string(100000 - row.price);
-    EXPECT_EQ(ShopCoins(), rope ? "100000" : left);
-    UI_InGame::_->ShowShop(false);
-    EXPECT_EQ(ShopCoins(), left) << "closing the shop brings every coin label up to date";
+    EXPECT_EQ(ShopCoins(), left);
+    UI_stack::_->Pop();  // the back key
+    world->Frame();
+    EXPECT_EQ(ShopCoins(), left);
+    std::string hud;
+    for (auto& root : world->roots())
+      for (auto* t : root->GetComponentsInChildren<engine::Text>(true))
+        if (t->gameObject()->name == "HudCoinText") hud = t->text;
+    EXPECT_EQ(hud, left) << "the play screen's label too";
+    EXPECT_EQ(Prefs::GetInt("coin"), 100000 - row.price);
   }
 }
 
