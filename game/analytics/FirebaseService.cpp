@@ -2,6 +2,7 @@
 // dependency check on a worker thread, tested once a frame, then the report and what follows it.
 #include "game/analytics/FirebaseService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -32,23 +33,28 @@ engine::Routine FirebaseService::StartUp() {
   co_await engine::WaitForSecondsRealtime{1};
   _phase = Phase::WaitingForNetwork;
   while (!InternetAvailable()) co_await engine::WaitForSecondsRealtime{1};
-  _phase = Phase::CheckingDependencies;
+  // A failed check is asked again after 30 s of real time, then 60, 120, … at most 10 min apart:
+  // the events held since the start go out once one succeeds, instead of waiting all run.
+  for (double retry = kFirstRetrySeconds;; retry = std::min(2 * retry, kLongestRetrySeconds)) {
+    _phase = Phase::CheckingDependencies;
+    ++_checks;
+    // The check may touch the disk: a worker runs it, the frame loop only asks whether it is done.
+    std::future<engine::DependencyStatus> check =
+        std::async(std::launch::async, [] { return engine::AnalyticsService::Current().CheckDependencies(); });
+    engine::WaitUntil checked{[&check] { return check.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+    co_await checked;
+    try {
+      _fixResult = check.get() == engine::DependencyStatus::Available;
+    } catch (const std::exception&) {
+      _fixResult = false;  // a check that faults counts as failed
+    }
 
-  // The check may touch the disk: a worker runs it, the frame loop only asks whether it is done.
-  std::future<engine::DependencyStatus> check =
-      std::async(std::launch::async, [] { return engine::AnalyticsService::Current().CheckDependencies(); });
-  engine::WaitUntil checked{[&check] { return check.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
-  co_await checked;
-  try {
-    _fixResult = check.get() == engine::DependencyStatus::Available;
-  } catch (const std::exception&) {
-    _fixResult = false;  // a check that faults counts as failed
+    _phase = Phase::Ended;
+    Vantor::Scripts::Common::UserLogServer::UserLogServer::LogServer().InitComplete(_fixResult);
+    engine::Log::Info(std::string("Firebase initialize : ") + (_fixResult ? "True" : "False"));
+    if (_fixResult) break;
+    co_await engine::WaitForSecondsRealtime{static_cast<float>(retry)};
   }
-
-  _phase = Phase::Ended;
-  Vantor::Scripts::Common::UserLogServer::UserLogServer::LogServer().InitComplete(_fixResult);
-  engine::Log::Info(std::string("Firebase initialize : ") + (_fixResult ? "True" : "False"));
-  if (!_fixResult) co_return;
 
   engine::Ref<FirebaseService> self(this);
   engine::AnalyticsService::Current().SubscribeTokenReceived([self](const std::string& token) {

@@ -136,18 +136,37 @@ TEST_F(FirebaseServiceTest, OfflineForTenSecondsItReportsWithinASecondOfGoingOnl
   EXPECT_TRUE(log.Contains("Firebase initialize : True"));
 }
 
-TEST_F(FirebaseServiceTest, AFailedCheckReportsFalseAndNeverFetchesNorSubscribes) {
+// A failed check holds the events back and fetches nothing; it is asked again 30 s later (real
+// time), and the first check that succeeds sends what was held, then fetches.
+TEST_F(FirebaseServiceTest, AFailedCheckHoldsEverythingBackUntilALaterCheckSucceeds) {
   engine::ScopedReachability online(true);
   harness.services.dependencyStatus = engine::DependencyStatus::UnavailableMissing;
+  harness.services.ReleaseCheck();  // the checks answer at once here
   FirebaseService::CreatePersistent(world);
   ASSERT_GT(FramesUntilCheck(600), 0);
-  ExpectReportInTheFrameAfterTheCheckAnswers();
+  while (Service()->phase() != FirebaseService::Phase::Ended) world.Frame();
   world.Frames(300);
   TamberRemoteConfig::WaitForWorkers();
   EXPECT_TRUE(log.Contains("Firebase initialize : False"));
   EXPECT_FALSE(log.Contains("Fetching data..."));
   EXPECT_EQ(Journal(), (std::vector<std::string>{"check dependencies"})) << "no token, no fetch, events held";
   EXPECT_FALSE(Service()->fixResult());
+
+  // The second check, 30 s after the first report, fails too; the third, 60 s after that, succeeds.
+  world.Frames(static_cast<int>((FirebaseService::kFirstRetrySeconds - 5) * 60) - 2);
+  EXPECT_EQ(Service()->checks(), 1) << "not before 30 s";
+  while (Service()->checks() < 2) world.Frame();
+  while (Service()->phase() != FirebaseService::Phase::Ended) world.Frame();
+  EXPECT_FALSE(Service()->fixResult());
+  harness.services.dependencyStatus = engine::DependencyStatus::Available;
+  world.Frames(static_cast<int>(2 * FirebaseService::kFirstRetrySeconds * 60) - 2);
+  EXPECT_EQ(Service()->checks(), 2) << "the wait doubles";
+  while (!Service()->fixResult()) world.Frame();
+  world.Frames(5);  // the held event goes out through the dispatcher
+  TamberRemoteConfig::WaitForWorkers();
+  EXPECT_TRUE(log.Contains("Firebase initialize : True"));
+  EXPECT_TRUE(Journaled("event early")) << "held since the start, sent once a check succeeded";
+  EXPECT_TRUE(Journaled("subscribe token"));
 }
 
 TEST_F(FirebaseServiceTest, TheCallsComeInOrderAndTheHeldEventsAndTokenFollowOnTheFrameLoop) {
