@@ -133,7 +133,9 @@ TEST_F(ObjManagerTest, OneCaughtTargetKeepsTheEmptyRopeRuleQuiet) {
     const double live = Now();
     DrawUp();
     RunUntil(live + 1);
-    if (!inside) ASSERT_GE(Touch(Target(0), how), 0);
+    if (!inside) {
+      ASSERT_GE(Touch(Target(0), how), 0);
+    }
     ASSERT_EQ(Target(1).State, ObjState::Init);
     RunUntil(live + 4);  // the countdown to lose waits 5 s
     EXPECT_TRUE(ends->ends.empty());
