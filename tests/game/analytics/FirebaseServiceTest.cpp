@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/core/World.h"
@@ -143,8 +144,16 @@ TEST_F(FirebaseServiceTest, AFailedCheckHoldsEverythingBackUntilALaterCheckSucce
   harness.services.dependencyStatus = engine::DependencyStatus::UnavailableMissing;
   harness.services.ReleaseCheck();  // the checks answer at once here
   FirebaseService::CreatePersistent(world);
-  ASSERT_GT(FramesUntilCheck(600), 0);
-  while (Service()->phase() != FirebaseService::Phase::Ended) world.Frame();
+  // Frames until `done`; the checks answer on a worker, so a frame may or may not see the answer yet.
+  // The limit only ends a hang.
+  auto runUntil = [&](const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < limit) world.Frame();
+    ASSERT_TRUE(done());
+  };
+  // Counted when a check starts, so a check that answers within its own frame is not missed.
+  runUntil([&] { return Service()->checks() == 1; });
+  runUntil([&] { return Service()->phase() == FirebaseService::Phase::Ended; });
   world.Frames(300);
   TamberRemoteConfig::WaitForWorkers();
   EXPECT_TRUE(log.Contains("Firebase initialize : False"));
@@ -155,13 +164,13 @@ TEST_F(FirebaseServiceTest, AFailedCheckHoldsEverythingBackUntilALaterCheckSucce
   // The second check, 30 s after the first report, fails too; the third, 60 s after that, succeeds.
   world.Frames(static_cast<int>((FirebaseService::kFirstRetrySeconds - 5) * 60) - 2);
   EXPECT_EQ(Service()->checks(), 1) << "not before 30 s";
-  while (Service()->checks() < 2) world.Frame();
-  while (Service()->phase() != FirebaseService::Phase::Ended) world.Frame();
+  runUntil([&] { return Service()->checks() == 2; });
+  runUntil([&] { return Service()->phase() == FirebaseService::Phase::Ended; });
   EXPECT_FALSE(Service()->fixResult());
   harness.services.dependencyStatus = engine::DependencyStatus::Available;
   world.Frames(static_cast<int>(2 * FirebaseService::kFirstRetrySeconds * 60) - 2);
   EXPECT_EQ(Service()->checks(), 2) << "the wait doubles";
-  while (!Service()->fixResult()) world.Frame();
+  runUntil([&] { return Service()->fixResult(); });
   world.Frames(5);  // the held event goes out through the dispatcher
   TamberRemoteConfig::WaitForWorkers();
   EXPECT_TRUE(log.Contains("Firebase initialize : True"));
