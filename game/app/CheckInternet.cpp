@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/services/Reachability.h"
 
 namespace {
@@ -12,7 +14,13 @@ constexpr float kShortestCycle = 1.0f / 60;  // real seconds
 
 void CheckInternet::Start() {
   if (loadingSpiner) loadingSpiner->SetActive(false);
+  ShowExitPanel(false);
   _checkInternetRoutine = StartCoroutine(CheckLoop());
+}
+
+void CheckInternet::Update() {
+  if (!_keys.held() || !engine::InputSystem::Of(world()).GetKeyDown(engine::Key::Escape, _keys)) return;
+  ShowExitPanel(!(exitPanel && exitPanel->activeSelf()));
 }
 
 engine::Routine CheckInternet::CheckLoop() {
@@ -30,7 +38,19 @@ void CheckInternet::CheckForInternet() {
     cg->interactable = !reachable;
   }
   world().clock().timeScale = reachable ? 1.0f : 0.0f;
+  if (reachable) {
+    _keys.Release();
+    ShowExitPanel(false);  // the question was about the blocked game; it goes with the overlay
+  } else if (!_keys.held()) {
+    _keys = engine::InputSystem::Of(world()).CaptureKeys("connectivity gate");
+  }
 }
+
+void CheckInternet::ShowExitPanel(bool isShow) {
+  if (exitPanel) exitPanel->SetActive(isShow);
+}
+
+void CheckInternet::ExitGame() { engine::Application::Quit(); }
 
 void CheckInternet::Retry() {
   if (loadingSpiner) {
@@ -53,7 +73,10 @@ void CheckInternet::Register(engine::ComponentRegistry& registry) {
       .Field("cg", &CheckInternet::cg)
       .Field("CheckingCycle", &CheckInternet::CheckingCycle)
       .Field("loadingSpiner", &CheckInternet::loadingSpiner)
+      .Field("exitPanel", &CheckInternet::exitPanel)
       .Action("CheckForInternet", &CheckInternet::CheckForInternet)
       .Action("Retry", &CheckInternet::Retry)
-      .Action("StopChecking", &CheckInternet::StopChecking);
+      .Action("StopChecking", &CheckInternet::StopChecking)
+      .Action("ShowExitPanel", &CheckInternet::ShowExitPanel)
+      .Action("ExitGame", &CheckInternet::ExitGame);
 }

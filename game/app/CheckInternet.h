@@ -2,6 +2,8 @@
 // network. Once a second of real time it asks engine::Reachability; without a network it shows
 // the overlay, takes every tap and stops game time (tweens, game-time waits, physics); with one it
 // hides and game time runs at normal speed again. Retry checks at once and shows a spinner for 1 s.
+// While it blocks it also takes the keys: the back key asks whether to leave the game (its own
+// question, above the overlay), as the back key does everywhere else; the game below hears no key.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -9,19 +11,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/util/Hold.h"
 
-//   { "type": "CheckInternet", "cg": "#gate", "loadingSpiner": "#spinner" }, and the retry button
-//   bound to { "target": "#gate", "call": "Retry" }
+//   { "type": "CheckInternet", "cg": "#gate", "loadingSpiner": "#spinner", "exitPanel": "#gateExit" },
+//   the retry button bound to { "target": "#gate", "call": "Retry" }, the question's buttons to
+//   "ExitGame" and { "call": "ShowExitPanel", "arg": false }
 class CheckInternet : public engine::Component {
  public:
-  engine::Ref<engine::CanvasGroup> cg;          // the overlay's visibility and input
-  float CheckingCycle = 1;                      // real seconds between two checks
+  engine::Ref<engine::CanvasGroup> cg;            // the overlay's visibility and input
+  float CheckingCycle = 1;                        // real seconds between two checks
   engine::Ref<engine::GameObject> loadingSpiner;  // optional: shown for 1 s after a retry
+  engine::Ref<engine::GameObject> exitPanel;      // optional: "Leave the game?", on the back key
 
   // One check: the overlay and the game's time scale follow the answer.
   void CheckForInternet();
   void Retry();
   void StopChecking();
+  void ShowExitPanel(bool isShow);
+  void ExitGame();
 
   bool checking() const { return _checkInternetRoutine.running(); }
 
@@ -29,6 +36,7 @@ class CheckInternet : public engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
 
  private:
   engine::Routine CheckLoop();
@@ -36,4 +44,5 @@ class CheckInternet : public engine::Component {
 
   engine::RoutineHandle _checkInternetRoutine;
   engine::RoutineHandle _hideSpinner;
+  engine::Hold _keys;  // the game's keys, while the overlay blocks
 };

@@ -1,9 +1,11 @@
 // The connectivity gate on the manual clock (1/60 s of real time a frame): without a network it
 // shows on the first frame and game time stands still (tweens, game-time waits, physics); when the
 // network returns it hides within one check; Retry shows the spinner for 1 s of real time, or only
-// checks when there is none.
+// checks when there is none; while it blocks the back key is its own and asks whether to leave.
 #include <gtest/gtest.h>
 
+#include "engine/core/Application.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/services/Reachability.h"
 #include "engine/tween/DOTween.h"
@@ -20,18 +22,29 @@ class CheckInternetTest : public AppShellFixture {
     data.Write("scenes/Gate.json", R"({"name": "Gate", "objects": [
       {"id": "gate", "name": "Gate", "components": [
         {"type": "CanvasGroup", "alpha": 0, "interactable": false, "blocksRaycasts": false},
-        {"type": "CheckInternet", "cg": "#gate", "loadingSpiner": "#spinner"}],
-       "children": [{"id": "spinner", "name": "Spinner"}]},
+        {"type": "CheckInternet", "cg": "#gate", "loadingSpiner": "#spinner", "exitPanel": "#exit"}],
+       "children": [{"id": "spinner", "name": "Spinner"}, {"id": "exit", "name": "Exit", "active": false}]},
       {"name": "Ball", "position": [0, 5], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D"}]}]})");
   }
   engine::CanvasGroup& Group() const { return *Find<engine::CanvasGroup>(); }
   bool Shown() const { return Group().alpha == 1 && Group().blocksRaycasts && Group().interactable; }
   bool HiddenAway() const { return Group().alpha == 0 && !Group().blocksRaycasts && !Group().interactable; }
   float BallY() const { return Find<engine::Rigidbody2D>()->position().y; }
-  bool SpinnerShown() const {
+  bool SpinnerShown() const { return ChildShown("Spinner"); }
+  bool ExitShown() const { return ChildShown("Exit"); }
+  bool ChildShown(const char* name) const {
     for (auto& r : world->roots())
-      if (auto* s = r->FindChild("Spinner")) return s->activeSelf();
+      if (auto* s = r->FindChild(name)) return s->activeSelf();
     return false;
+  }
+  // One frame with the back key pressed; whether the game below heard it.
+  bool PressBack() {
+    engine::InputSystem& input = engine::InputSystem::Of(*world);
+    input.Scripted().PressKey(engine::Key::Escape);
+    world->Frame();
+    const bool heard = input.GetKeyDown(engine::Key::Escape);
+    world->Frame();  // and up again
+    return heard;
   }
 };
 
@@ -122,6 +135,35 @@ TEST_F(CheckInternetTest, StoppedChecksLeaveTheGateAsItWas) {
   engine::ScopedReachability offline(false);
   Wait(3);
   EXPECT_TRUE(HiddenAway());
+}
+
+TEST_F(CheckInternetTest, WhileItBlocksTheBackKeyAsksWhetherToLeaveAndTheGameHearsNoKey) {
+  engine::ScopedReachability offline(false);
+  Start("Gate");
+  EXPECT_FALSE(ExitShown());
+  EXPECT_FALSE(PressBack());
+  EXPECT_TRUE(ExitShown());
+  EXPECT_FALSE(PressBack()) << "pressed again, the question goes";
+  EXPECT_FALSE(ExitShown());
+  PressBack();
+  ASSERT_TRUE(ExitShown());
+  // YES leaves the game.
+  Find<CheckInternet>()->ExitGame();
+  EXPECT_TRUE(engine::Application::quitRequested());
+  engine::Application::ResetQuit();
+  // The network returns: the question goes with the gate, and the keys are the game's again.
+  engine::Reachability::Force(true);
+  Wait(1.05);
+  EXPECT_TRUE(HiddenAway());
+  EXPECT_FALSE(ExitShown());
+  EXPECT_TRUE(PressBack());
+  EXPECT_FALSE(ExitShown());
+}
+
+TEST_F(CheckInternetTest, WithANetworkTheBackKeyIsTheGames) {
+  Start("Gate");
+  EXPECT_TRUE(PressBack());
+  EXPECT_FALSE(ExitShown());
 }
 
 }  // namespace
