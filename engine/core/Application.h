@@ -1,12 +1,13 @@
 // The application as the platform sees it: a request to quit, honoured by the program's main loop;
 // the device settings the window back end applies; the platform's low-memory warning; the pause
 // notification (the window lost focus, was minimised or hidden, and came back; the input system also
-// holds the game clock paused meanwhile).
+// holds the game clock paused meanwhile); links into the game's own screens (a house ad's "shop").
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace engine {
 
@@ -51,7 +52,40 @@ class Application {
       if (PauseListeners().count(id)) listener(isPause);
   }
 
+  // Main thread only. A link the game itself follows, such as "shop": the handler says whether it
+  // can follow `link` now (the screen it leads to can be opened from where the player is) and, when
+  // asked to, follows it. The id removes it.
+  struct LinkHandler {
+    std::function<bool(const std::string& link)> canOpen;
+    std::function<void(const std::string& link)> open;
+  };
+  static int AddLinkHandler(LinkHandler handler) {
+    int id = ++NextListenerId();
+    LinkHandlers()[id] = std::move(handler);
+    return id;
+  }
+  static void RemoveLinkHandler(int id) { LinkHandlers().erase(id); }
+  static bool CanOpenLink(const std::string& link) {
+    for (auto& [id, handler] : LinkHandlers())
+      if (handler.canOpen(link)) return true;
+    return false;
+  }
+  // Follows the link with the first handler that can; false when none could.
+  static bool OpenLink(const std::string& link) {
+    auto handlers = LinkHandlers();  // following it may add or remove one
+    for (auto& [id, handler] : handlers)
+      if (handler.canOpen(link)) {
+        handler.open(link);
+        return true;
+      }
+    return false;
+  }
+
  private:
+  static std::map<int, LinkHandler>& LinkHandlers() {
+    static auto* handlers = new std::map<int, LinkHandler>();  // never destroyed, as the listeners
+    return *handlers;
+  }
   static std::map<int, std::function<void(bool)>>& PauseListeners() {
     // Never destroyed: services made in static storage remove their listener when they go at exit.
     static auto* listeners = new std::map<int, std::function<void(bool)>>();

@@ -66,6 +66,8 @@ std::shared_ptr<const AdCreatives> AdCreatives::FromJson(const nlohmann::json& j
     ad.title = TextOf(c, "title", where);
     ad.tagline = TextOf(c, "tagline", where);
     ad.cta = TextOf(c, "cta", where);
+    if (c.contains("link")) ad.link = TextOf(c, "link", where);
+    if (c.contains("ctaWithoutLink")) ad.ctaWithoutLink = TextOf(c, "ctaWithoutLink", where);
     ad.background = ColorOf(c, "background", ad.background, where);
     ad.card = ColorOf(c, "card", ad.card, where);
     ad.accent = ColorOf(c, "accent", ad.accent, where);

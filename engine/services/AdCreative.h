@@ -4,7 +4,9 @@
 //       "background": "#2d1b69", "card": "#ffffff22", "accent": "#ffd43b",
 //       "pictures": [ { "sprite": "sprites/shop.json#char_ninja", "position": [-250, 0], "size": [300, 300] }
 //       ] } ] }
-// Positions and sizes are canvas units about the middle of the ad's stage (1080 wide).
+// Positions and sizes are canvas units about the middle of the ad's stage (1080 wide). The call to
+// action closes the ad; with a "link" (a screen of the game, such as "shop") it then opens that
+// screen, and where the player is the game cannot open it, the button reads "ctaWithoutLink" instead.
 #pragma once
 
 #include <memory>
@@ -27,6 +29,8 @@ struct AdPicture {
 
 struct AdCreative {
   std::string name, title, tagline, cta;
+  std::string link;                         // empty: the call to action only closes the ad
+  std::string ctaWithoutLink = "PLAY NOW";  // the caption where the link cannot be followed
   Color background = Color::FromBytes(45, 27, 105);
   Color card = Color::FromBytes(255, 255, 255, 34);
   Color accent = Color::FromBytes(255, 212, 59);

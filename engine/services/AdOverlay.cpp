@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -117,8 +118,14 @@ void AdOverlay::Build(const AdCreative& creative, const AdLook& look) {
         Color::White());
   RectTransform* install = Element(root, "AdInstallButton", {{0.5f, 0.5f}, {0, -610}, {600, 160}}, true);
   Picture(install, look.button, look.button ? Color::White() : creative.accent);
-  install->gameObject()->AddComponent<Button>()->clicked.Subscribe(this, &AdOverlay::OnInstallClicked);
-  Label(Stretch(install->gameObject(), "AdInstallCaption"), "<b>" + creative.cta + "</b>", 66,
+  _install = install->gameObject()->AddComponent<Button>();
+  _install->clicked.Subscribe(this, &AdOverlay::OnInstallClicked);
+  // A link the game cannot follow from where the player is would make the caption a promise the
+  // button does not keep.
+  const bool linked = !creative.link.empty() && Application::CanOpenLink(creative.link);
+  if (linked) _link = creative.link;
+  Label(Stretch(install->gameObject(), "AdInstallCaption"),
+        "<b>" + (linked || creative.link.empty() ? creative.cta : creative.ctaWithoutLink) + "</b>", 66,
         Color::White());
 
   RectTransform* track = Element(root, "AdProgress", {{0.5f, 0}, {0, 130}, {900, 40}});
@@ -142,6 +149,7 @@ void AdOverlay::Refresh() {
     _countdown->text = watched() ? "" : "Ends in <b>" + std::to_string(seconds) + "</b> s";
   _progress->fillAmount = static_cast<float>(std::clamp(_elapsed / _options.countdown, 0.0, 1.0));
   _close->SetActive(canClose());
+  _install->interactable = canClose();
 }
 
 void AdOverlay::Update() {
@@ -157,8 +165,8 @@ void AdOverlay::Update() {
   // A scripted skip leaves before the countdown is over, as a player backing out of the ad would.
   if (_options.script == AdScript::Skip && _frames >= 1)
     End();
-  else if (_options.script == AdScript::Finish && watched())
-    End();
+  else if ((_options.script == AdScript::Finish || !_options.rewarded) && watched())
+    End();  // an interstitial-style ad is over when its count is: "Ends in 0 s" means gone
 }
 
 void AdOverlay::Close() {
@@ -183,7 +191,11 @@ void AdOverlay::LetGo() {
 void AdOverlay::OnCloseClicked() { Close(); }
 
 void AdOverlay::OnInstallClicked() {
+  if (_closed || !canClose()) return;
   if (_options.onClicked) _options.onClicked();
+  const std::string link = _link;  // End takes the overlay down
+  End();
+  if (!link.empty()) Application::OpenLink(link);
 }
 
 void AdOverlay::OnDestroy() {

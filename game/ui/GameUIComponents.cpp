@@ -8,6 +8,7 @@
 #include "game/ui/KeyCountUI.h"
 #include "game/ui/LevelLabel.h"
 #include "game/ui/PauseWhileShown.h"
+#include "game/ui/ShopLink.h"
 #include "game/ui/TutoHand.h"
 #include "game/ui/TutoHint.h"
 #include "game/ui/UIController.h"
@@ -29,4 +30,5 @@ void RegisterGameUIComponents(engine::ComponentRegistry& registry) {
   CaptureLevelThumb::Register(registry);
   VideoToast::Register(registry);
   PauseWhileShown::Register(registry);
+  ShopLink::Register(registry);
 }
