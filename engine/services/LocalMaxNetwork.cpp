@@ -91,8 +91,15 @@ void LocalMaxNetwork::Load(Format f, const std::string& unit) {
                   [&events, unit, error = *refused] { events.OnAdLoadFailedEvent.Raise(unit, error); });
     return;
   }
-  worker().Post(LoadDelay(), [this, f, unit, &events] {
-    const bool filled = Filled(unit);
+  AnswerLoad(f, unit, events.OnAdLoadedEvent, events.OnAdLoadFailedEvent);
+}
+
+void LocalMaxNetwork::AnswerLoad(Format f, const std::string& unit, SdkEvent<std::string, MaxAdInfo>& loaded,
+                                 SdkEvent<std::string, MaxErrorInfo>& failed) {
+  worker().Post(LoadDelay(), [this, f, unit, &loaded, &failed] {
+    // The fill is drawn first, whatever else refuses the load: one draw a load keeps a seeded
+    // network's answers the same from run to run.
+    const bool filled = Filled(unit) && IsInitialized() && !unit.empty();
     {
       std::lock_guard lock(_unitsMutex);
       Unit& u = _units[Key(f, unit)];
@@ -100,9 +107,9 @@ void LocalMaxNetwork::Load(Format f, const std::string& unit) {
       u.loaded = filled;
     }
     if (filled)
-      events.OnAdLoadedEvent.Raise(unit, Info(f, unit));
+      loaded.Raise(unit, Info(f, unit));
     else
-      events.OnAdLoadFailedEvent.Raise(unit, {AdErrorCode::NoFill, "No ad to show this time"});
+      failed.Raise(unit, {AdErrorCode::NoFill, "No ad to show this time"});
   });
 }
 
@@ -178,19 +185,7 @@ void LocalMaxNetwork::CreateView(Format f, const std::string& unit) {
     ++u.loads;
     u.loading = true;
   }
-  worker().Post(LoadDelay(), [this, f, unit, &events] {
-    const bool filled = Filled(unit) && IsInitialized() && !unit.empty();
-    {
-      std::lock_guard lock(_unitsMutex);
-      Unit& u = _units[Key(f, unit)];
-      u.loading = false;
-      u.loaded = filled;
-    }
-    if (filled)
-      events.OnAdLoadedEvent.Raise(unit, Info(f, unit));
-    else
-      events.OnAdLoadFailedEvent.Raise(unit, {AdErrorCode::NoFill, "No ad to show this time"});
-  });
+  AnswerLoad(f, unit, events.OnAdLoadedEvent, events.OnAdLoadFailedEvent);
 }
 
 void LocalMaxNetwork::CreateBanner(const std::string& unit, MaxAdViewPosition) {
@@ -218,9 +213,12 @@ void LocalMaxNetwork::HideMRec(const std::string& unit) {
   _units[Key(Format::MRec, unit)].visible = false;
 }
 
-bool LocalMaxNetwork::IsBannerVisible(const std::string& unit) const {
+bool LocalMaxNetwork::IsBannerVisible(const std::string& unit) const { return Visible(Format::Banner, unit); }
+bool LocalMaxNetwork::IsMRecVisible(const std::string& unit) const { return Visible(Format::MRec, unit); }
+
+bool LocalMaxNetwork::Visible(Format f, const std::string& unit) const {
   std::lock_guard lock(_unitsMutex);
-  auto it = _units.find(Key(Format::Banner, unit));
+  auto it = _units.find(Key(f, unit));
   return it != _units.end() && it->second.visible;
 }
 

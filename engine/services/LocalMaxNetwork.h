@@ -55,6 +55,7 @@ class LocalMaxNetwork : public MaxSdk, public LocalAdNetwork {
 
   // What the views hold (no view is drawn while hidden, and the game never shows one).
   bool IsBannerVisible(const std::string& unit) const;
+  bool IsMRecVisible(const std::string& unit) const;
   int loadsRequested(const std::string& unit) const;
 
  private:
@@ -67,9 +68,13 @@ class LocalMaxNetwork : public MaxSdk, public LocalAdNetwork {
   MaxFullscreenEvents& EventsOf(Format f);
   MaxAdInfo Info(Format f, const std::string& unit) const;
   void Load(Format f, const std::string& unit);
+  // After the latency: draws the fill, marks the unit loaded or not and raises the answer.
+  void AnswerLoad(Format f, const std::string& unit, SdkEvent<std::string, MaxAdInfo>& loaded,
+                  SdkEvent<std::string, MaxErrorInfo>& failed);
   bool Ready(Format f, const std::string& unit) const;
   void Show(Format f, const std::string& unit);
   void CreateView(Format f, const std::string& unit);
+  bool Visible(Format f, const std::string& unit) const;
   std::string Key(Format f, const std::string& unit) const { return std::string(FormatName(f)) + "/" + unit; }
 
   mutable std::mutex _unitsMutex;

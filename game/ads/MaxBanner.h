@@ -1,26 +1,17 @@
-// The banner controller: makes the banner at the bottom centre, transparent behind, and logs its
-// events. The client keeps it hidden; a failed load is left to the SDK's own refresh.
+// The banner controller (see MaxAdViewFormat): made at the bottom centre, transparent behind. The
+// client keeps it hidden.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "engine/services/MaxSdk.h"
+#include "game/ads/MaxAdViewFormat.h"
 
 namespace Vantor::Scripts::Business::Context::AdsClient {
 
-class MaxAdsClient;
-
-class MaxBanner {
+class MaxBanner : public MaxAdViewFormat {
  public:
   MaxBanner(std::string bannerAdUnitId, engine::MaxAdViewPosition position, MaxAdsClient& adsClient);
-  void ToggleBannerVisibility(bool isActive);
-
- private:
-  const std::string _bannerAdUnitId;
-  const engine::MaxAdViewPosition _position;
-  MaxAdsClient& _adsClient;
-  std::vector<engine::SdkSubscription> _subscriptions;  // last
+  void ToggleBannerVisibility(bool isActive) { Toggle(isActive); }
 };
 
 }  // namespace Vantor::Scripts::Business::Context::AdsClient

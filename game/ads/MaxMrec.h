@@ -1,26 +1,16 @@
-// The MRec controller: makes the MRec at the bottom centre and logs its events; made only when its
-// unit id is set. A failed load is left to the SDK's own refresh.
+// The MRec controller (see MaxAdViewFormat): made at the bottom centre, only when its unit id is set.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "engine/services/MaxSdk.h"
+#include "game/ads/MaxAdViewFormat.h"
 
 namespace Vantor::Scripts::Business::Context::AdsClient {
 
-class MaxAdsClient;
-
-class MaxMrec {
+class MaxMrec : public MaxAdViewFormat {
  public:
   MaxMrec(std::string mRecAdUnitId, engine::MaxAdViewPosition position, MaxAdsClient& adsClient);
-  void ToggleMRecVisibility(bool isActive);
-
- private:
-  const std::string _mRecAdUnitId;
-  const engine::MaxAdViewPosition _position;
-  MaxAdsClient& _adsClient;
-  std::vector<engine::SdkSubscription> _subscriptions;  // last
+  void ToggleMRecVisibility(bool isActive) { Toggle(isActive); }
 };
 
 }  // namespace Vantor::Scripts::Business::Context::AdsClient
