@@ -1,8 +1,12 @@
 // Start-up before the first scene: every scene load reaches the log server by name, the attribution
 // SDK's component is made once with the deployment settings and kept across loads, the app-open
-// service is only wanted for 2 or more app-open ids, the low-memory warning unloads what nothing
+// service is only made for 2 or more app-open ids, the low-memory warning unloads what nothing
 // holds, and the log goes off unless asked to stay on.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Application.h"
 #include "engine/log/Log.h"
@@ -114,15 +118,37 @@ TEST_F(ApplicationStartTest, AnAttributionComponentWithoutItsIdsDoesNotStart) {
   EXPECT_TRUE(log.Contains("attribution not started: the deployment configuration has no developer key or app id"));
 }
 
-TEST_F(ApplicationStartTest, TheAppOpenServiceIsWantedForTwoOrMoreIds) {
+// The player's launch with the deployment's app-open ids replaced: the service is made for 2 or more.
+TEST_F(ApplicationStartTest, TheAppOpenServiceIsMadeAtLaunchOnlyForTwoOrMoreAppOpenIds) {
+  std::ifstream shipped(std::string(LASSO_TEST_DATA) + "/app_config.json");
+  const nlohmann::json config = nlohmann::json::parse(shipped);
   struct Case {
-    std::vector<std::string> ids;
-    bool wanted;
-  } cases[] = {{{}, false}, {{"a"}, false}, {{"a", "b"}, true}, {{"a", "b", "c"}, true}};
-  for (const Case& c : cases) EXPECT_EQ(ApplicationStart::WantsAppOpenService(c.ids), c.wanted) << c.ids.size();
-  Launch("Home");
-  EXPECT_EQ(AppConfig::AdmobOpenAppIds().size(), 3u);  // the shipped file wants it
-  EXPECT_TRUE(ApplicationStart::WantsAppOpenService(AppConfig::AdmobOpenAppIds()));
+    const char* name;
+    std::optional<std::vector<std::string>> ids;  // none: the entry is left out
+    bool made;
+  } cases[] = {{"no entry", std::nullopt, false},
+               {"an empty list", std::vector<std::string>{}, false},
+               {"one id", std::vector<std::string>{"ca-app-pub-4830519267154093/7261849035"}, false},
+               {"two ids",
+                std::vector<std::string>{"ca-app-pub-4830519267154093/7261849035",
+                                         "ca-app-pub-4830519267154093/1958306427"},
+                true},
+               {"the shipped three", config["ads"]["AdmobOpenAppIds"].get<std::vector<std::string>>(), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json changed = config;
+    if (c.ids)
+      changed["ads"]["AdmobOpenAppIds"] = *c.ids;
+    else
+      changed["ads"].erase("AdmobOpenAppIds");
+    data.Write("app_config.json", changed.dump());
+    AppConfig::Reset();  // the launch reads the file
+    Launch("Home");
+    EXPECT_EQ(AppConfig::AdmobOpenAppIds().size(), c.ids ? c.ids->size() : 0u);
+    EXPECT_EQ(Roots("AdsClient.Admob.AdmobAppOpenService"), c.made ? 1 : 0);
+    EXPECT_EQ(Roots("FirebaseService"), 1) << "the other services are made either way";
+    EXPECT_EQ(Roots("AppsFlyerObjectScript"), 1);
+  }
 }
 
 TEST_F(ApplicationStartTest, AMonoServiceLivesOnAPersistentObjectNamedWithItsDottedType) {
