@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/CurlRemoteConfigService.h"
 #include "engine/services/Reachability.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
@@ -33,6 +35,7 @@
 #include "game/ads/MaxAdsClient.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
+#include "game/remoteconfig/TamberRemoteConfig.h"
 #include "game/rope/DragRope.h"
 #include "game/ui/UIController.h"
 #include "src/JourneyInput.h"
@@ -106,6 +109,14 @@ engine::Key KeyNamed(const std::string& name) {
   return it == keys.end() ? engine::Key::None : it->second;
 }
 
+engine::AdScript ScriptNamed(const std::string& how) {
+  using engine::AdScript;
+  return how == "finish" ? AdScript::Finish
+         : how == "skip" ? AdScript::Skip
+         : how == "fail" ? AdScript::Fail
+                         : AdScript::None;
+}
+
 bool IsState(const std::string& s) {
   return s == "loading" || s == "home" || s == "playing" || s == "won" || s == "lost";
 }
@@ -152,9 +163,9 @@ void CheckStep(const JourneyStep& s) {
     } else {
       bad("wait takes SECONDS, 'for NAME [SECONDS]' or 'for state S [SECONDS]'");
     }
-  } else if (verb == "ad") {
+  } else if (verb == "ad" || verb == "appopen") {
     if (w.size() != 2 || (w[1] != "finish" && w[1] != "skip" && w[1] != "fail" && w[1] != "watch"))
-      bad("ad takes finish, skip, fail or watch");
+      bad(verb + " takes finish, skip, fail or watch");
   } else if (verb == "ads") {
     engine::AdNetworkSettings check;
     try {
@@ -163,6 +174,9 @@ void CheckStep(const JourneyStep& s) {
     } catch (const std::invalid_argument& e) {
       bad(e.what());
     }
+  } else if (verb == "remote") {
+    const size_t eq = w.size() == 2 ? w[1].find('=') : std::string::npos;
+    if (eq == std::string::npos || eq == 0) bad("remote takes KEY=VALUE with no spaces");
   } else if (verb == "key") {
     if (w.size() != 2 || KeyNamed(w[1]) == engine::Key::None)
       bad("key takes one of Escape, Back, Space, Return, Tab, Backspace");
@@ -436,6 +450,11 @@ Journey::Journey(JourneyOptions options, engine::KeyValueStore& store)
 Journey::~Journey() {
   _input.reset();
   _session.reset();
+  if (!_remoteFolder.empty()) {
+    TamberRemoteConfig::UseService(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(_remoteFolder, ignored);
+  }
 }
 
 void Journey::Launch(bool asPlayer) {
@@ -531,12 +550,10 @@ void Journey::Step(const JourneyStep& s) {
   } else if (verb == "focus") {
     _input->Focus(w[1] == "back");
     Frame();  // the game hears it
+  } else if (verb == "appopen") {
+    AdNetworks::LocalAdmob().Script(ScriptNamed(w[1]));
   } else if (verb == "ad") {
-    using engine::AdScript;
-    AdNetworks::LocalMax().Script(w[1] == "finish" ? AdScript::Finish
-                                  : w[1] == "skip" ? AdScript::Skip
-                                  : w[1] == "fail" ? AdScript::Fail
-                                                   : AdScript::None);
+    AdNetworks::LocalMax().Script(ScriptNamed(w[1]));
     // The player waits for a video to be ready (one loads a few seconds after the start), unless
     // the network has none to give.
     using Vantor::Scripts::Business::Context::AdsClient::MaxAdsClient;
@@ -547,6 +564,8 @@ void Journey::Step(const JourneyStep& s) {
       }
   } else if (verb == "ads") {
     AdNetworks::SetOptions(w[1]);
+  } else if (verb == "remote") {
+    ServeRemote(w[1]);
   } else if (verb == "shot") {
     Shot(w);
   } else if (verb == "expect") {
@@ -672,6 +691,37 @@ void Journey::SettleAds() {
     Frame();
   }
   Frames(2);  // the delivery waits a frame before it calls the game back
+}
+
+// The operators change a setting: the shipped remote values with this one changed are served from a
+// folder of the journey's own, through the game's real remote-configuration service, and fetched
+// and activated before the next step.
+void Journey::ServeRemote(const std::string& setting) {
+  const size_t eq = setting.find('=');
+  _remoteValues[setting.substr(0, eq)] = setting.substr(eq + 1);
+  nlohmann::json values;
+  try {
+    std::ifstream shipped(_session->world().assets().Resolve("remote_config.json"));
+    values = nlohmann::json::parse(shipped);
+  } catch (const std::exception& e) {
+    throw Failure{std::string("the shipped remote configuration cannot be read: ") + e.what()};
+  }
+  for (auto& [key, value] : _remoteValues) values[key] = value;
+  if (_remoteFolder.empty()) {
+    _remoteFolder = std::filesystem::temp_directory_path() / ("lasso-journey-remote-" + std::to_string(getpid()));
+    std::filesystem::create_directories(_remoteFolder);
+  }
+  std::ofstream(_remoteFolder / "remote_config.json") << values.dump();
+  engine::RemoteConfigSettings settings;
+  settings.url = "file:remote_config.json";
+  settings.dataFolder = _remoteFolder;
+  settings.cacheFile = _remoteFolder / "cache.json";
+  TamberRemoteConfig::UseService(std::make_shared<engine::CurlRemoteConfigService>(settings));
+  TamberRemoteConfig::FetchDataNow();
+  TamberRemoteConfig::WaitForWorkers();
+  for (auto& [key, value] : _remoteValues)
+    if (TamberRemoteConfig::GetStringConfig(key, "") != value)
+      throw Failure{"the remote configuration did not take " + key + "=" + value};
 }
 
 void Journey::Stroke(const std::vector<engine::Vec2>& points) {

@@ -18,7 +18,11 @@
 //   ad finish|skip|fail          how the next shown ad ends (without one: every video fails); a tap
 //                                that shows a scripted ad waits until it is over and its result paid
 //   ad watch                     the next ad stays on screen for the script to look at and close
+//   appopen finish|skip|fail|watch  the same for the next app-open ad (the second network's, shown
+//                                when the player comes back to the game: `focus lost`, `focus back`)
 //   ads fill=0,latency=1.5       the local ad networks' fill and answer time from now on
+//   remote isturnonads=false     the remote configuration serves the key with that text from now on
+//                                (fetched and activated at once; a launch starts from the shipped one)
 //   expect visible NAME | expect hidden NAME
 //   expect covered NAME          shown, but something over it takes the tap
 //   expect text NAME TEXT        the label's text (the rest of the line)
@@ -41,7 +45,9 @@
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +99,7 @@ class Journey {
   void Click(const std::string& name);
   void Tap(const std::vector<std::string>& words);
   void SettleAds();
+  void ServeRemote(const std::string& setting);
   void Stroke(const std::vector<engine::Vec2>& world);
   void Solve();
   void CarefulLoop(const std::vector<std::string>& words);
@@ -110,6 +117,8 @@ class Journey {
   bool _watchAttached = false;  // subscribed to the game scene's bus
   engine::Vec2 _pointer;  // where the pointer rests between steps
   int _frames = 0;
+  std::filesystem::path _remoteFolder;               // what `remote` serves from; gone with the journey
+  std::map<std::string, std::string> _remoteValues;  // the settings it changed
 };
 
 }  // namespace lasso

@@ -19,4 +19,9 @@ bool IsTurnOnAds() {
 
 void UseRemoteBoolReader(RemoteBoolReader reader) { Reader() = std::move(reader); }
 
+engine::Event<>& VideosTurnedOff() {
+  static engine::Event<> event;
+  return event;
+}
+
 }  // namespace Vantor::Scripts::Business::Context::AdsClient

@@ -150,7 +150,10 @@ bool MaxAdsClient::IsInterstitialPlacementCapped(const std::string&) const { ret
 
 void MaxAdsClient::ShowRewardedVideo(const std::string& placementName,
                                      std::function<void(ShowResult)> onRewarded) {
-  if (!IsTurnOnAds()) return;
+  if (!IsTurnOnAds()) {
+    VideosTurnedOff().Raise();
+    return;
+  }
   if (IsRewardedVideoReady()) {
     engine::Log::Info("<color=green>Show Video Reward</color>");
     if (_appopen && !AppOpenUnitId.empty()) _appopen->CanShow = false;

@@ -4,20 +4,32 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/ads/AdsRemoteSwitch.h"
 
 engine::Ref<VideoToast> VideoToast::_;
 
 void VideoToast::Awake() {
   if (!_.alive()) _ = this;
   if (engine::GameObject* p = panel.get()) p->SetActive(false);
+  Vantor::Scripts::Business::Context::AdsClient::VideosTurnedOff().Subscribe(this,
+                                                                             &VideoToast::ShowVideosOff);
 }
 
 void VideoToast::OnDestroy() {
+  Vantor::Scripts::Business::Context::AdsClient::VideosTurnedOff().Unsubscribe(this,
+                                                                               &VideoToast::ShowVideosOff);
   if (_.get() == this) _.reset();
 }
 
 void VideoToast::ShowNoVideo() {
-  if (VideoToast* toast = _.get()) toast->Show();
+  if (VideoToast* toast = _.get()) toast->ShowText(toast->noVideoText);
+}
+
+void VideoToast::ShowVideosOff() { ShowText(videosOffText); }
+
+void VideoToast::ShowText(const std::string& words) {
+  if (engine::Text* t = label.get()) t->text = words;
+  Show();
 }
 
 void VideoToast::Show() {
@@ -52,6 +64,9 @@ void VideoToast::Register(engine::ComponentRegistry& registry) {
   registry.Add<VideoToast>("VideoToast")
       .Field("panel", &VideoToast::panel)
       .Field("group", &VideoToast::group)
+      .Field("label", &VideoToast::label)
+      .Field("noVideoText", &VideoToast::noVideoText)
+      .Field("videosOffText", &VideoToast::videosOffText)
       .Field("fadeSeconds", &VideoToast::fadeSeconds)
       .Field("showSeconds", &VideoToast::showSeconds);
 }

@@ -1,12 +1,14 @@
-// The short note a button shows when it asked for a rewarded video and none could play ("No video
-// right now — try again soon", from the scene). It fades in, stays a moment and fades out on the
-// real clock; asking again while it shows starts its stay over.
+// The short note the player sees when a button asked for a rewarded video and none plays: none could
+// be shown ("No video right now — try again soon"), or videos are switched off remotely ("Videos are
+// not available right now"); both texts from the scene. It fades in, stays a moment and fades out
+// on the real clock; asking again while it shows starts its stay over.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 
 class VideoToast : public engine::Component {
  public:
@@ -14,12 +16,16 @@ class VideoToast : public engine::Component {
 
   engine::Ref<engine::GameObject> panel;   // what shows; hidden between notes
   engine::Ref<engine::CanvasGroup> group;  // on the panel: its fade
-  float fadeSeconds = 0.2f;                // real seconds, in and out
-  float showSeconds = 2.0f;                // real seconds fully shown
+  engine::Ref<engine::Text> label;         // optional: where the note's words go
+  std::string noVideoText = "No video right now \u2014 try again soon";
+  std::string videosOffText = "Videos are not available right now";
+  float fadeSeconds = 0.2f;  // real seconds, in and out
+  float showSeconds = 2.0f;  // real seconds fully shown
 
   // Shows the note on the scene's toast, if there is one.
   static void ShowNoVideo();
-  void Show();
+  void Show();  // the note with the text it holds now
+  void ShowVideosOff();
 
   static void Register(engine::ComponentRegistry& registry);
 
@@ -30,5 +36,6 @@ class VideoToast : public engine::Component {
  private:
   engine::Routine Run();
   void SetAlpha(float alpha);
+  void ShowText(const std::string& words);
   engine::RoutineHandle _run;
 };

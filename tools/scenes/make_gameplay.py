@@ -177,7 +177,7 @@ def world_objects():
              "mat": {"friction": 0.4, "bounciness": 0}, "rigType": "Discrete", "pointMass": 0.5, "jointForce": 5,
              "charactorAnim": "#player", "endBubble": "#bubble", "drawupSFX": "drawup"}]},
         player(),
-        {"id": "uiInGame", "name": "UI_InGame", "components": [ui_in_game()]},
+        {"id": "uiInGame", "name": "UI_InGame", "components": [ui_in_game(), {"type": "ShopLink"}]},
         {"id": "daily", "name": "DailyTimeChecker", "components": [{"type": "DailyTimeChecker", "NumberOfShopCoinRV": 5}]},
         {"id": "coinTemplate", "name": "CoinTemplate", "active": False, "components": [
             {"type": "ShapeRenderer", "sortingOrder": OVERLAY_ORDER, "shapes": coin_shapes()}]},

@@ -1,9 +1,11 @@
-"""The note a button shows when it asked for a rewarded video and none could play: its own canvas
+"""The note a button shows when it asked for a rewarded video and none plays (none could be shown, or
+the remote configuration has switched videos off): its own canvas
 above the game's (below the ads, which draw their own overlay), a dark pill low on the screen that
 fades in and out and never takes a tap. make_gameplay.py adds it with add_video_toast(objects)."""
 
 TOAST_ORDER = 300  # above the game canvas (100) and its flying coins (250)
 NO_VIDEO = "No video right now \u2014 try again soon"
+VIDEOS_OFF = "Videos are not available right now"  # the remote configuration has switched them off
 
 
 def video_toast(ui_sheet, icon_sheet):
@@ -19,12 +21,14 @@ def video_toast(ui_sheet, icon_sheet):
             {"name": "VideoToastText", "layer": "UI", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-180, -30],
                  "anchoredPosition": [65, 0]},
-                {"type": "Text", "text": NO_VIDEO, "fontSize": 42, "color": "#ffffff", "bestFit": True}]}]}
+                {"type": "Text", "text": NO_VIDEO, "fontSize": 42, "color": "#ffffff", "bestFit": True}],
+             "id": "videoToastText"}]}
     return {"name": "VideoToastCanvas", "layer": "UI", "components": [
         {"type": "RectTransform", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0,
          "sortingOrder": TOAST_ORDER},
         {"type": "CanvasScalerUI"},
-        {"type": "VideoToast", "panel": "#videoToastPanel", "group": "#videoToastPanel"}],
+        {"type": "VideoToast", "panel": "#videoToastPanel", "group": "#videoToastPanel", "label": "#videoToastText",
+         "noVideoText": NO_VIDEO, "videosOffText": VIDEOS_OFF}],
         "children": [panel]}
 
 

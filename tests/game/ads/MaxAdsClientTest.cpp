@@ -6,8 +6,11 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/core/Application.h"
 #include "game/ads/AdmobAppOpenService.h"
+#include "game/ads/MaxAppOpen.h"
 #include "game/ads/MaxBackOff.h"
+#include "game/ads/MaxBanner.h"
 #include "game/ads/MaxInterstitial.h"
 #include "game/ads/MaxRewarded.h"
 #include "tests/game/ads/AdsFixture.h"
@@ -17,6 +20,7 @@ namespace {
 
 using Vantor::Scripts::Business::Context::AdsClient::BackOffDelay;
 using Vantor::Scripts::Business::Context::AdsClient::UseRemoteBoolReader;
+using Vantor::Scripts::Business::Context::AdsClient::VideosTurnedOff;
 
 class MaxAdsClientTest : public AdsFixture {
  protected:
@@ -43,17 +47,82 @@ TEST_F(MaxAdsClientTest, BeforeTheSdkIsUpARequestFailsInsideTheCall) {
   EXPECT_FALSE(client->IsInterstitialPlacementCapped("NextLevel"));
 }
 
-TEST_F(MaxAdsClientTest, WithAdsSwitchedOffRemotelyARequestDoesNothingAtAll) {
+// What hears that the remote switch refused a request (the game's note to the player).
+class VideosOffListener : public engine::Component {
+ public:
+  int heard = 0;
+  void OnVideosTurnedOff() { ++heard; }
+
+ protected:
+  void Awake() override { VideosTurnedOff().Subscribe(this, &VideosOffListener::OnVideosTurnedOff); }
+};
+
+TEST_F(MaxAdsClientTest, WithAdsSwitchedOffRemotelyARequestShowsNothingAnswersNothingAndSaysSo) {
   MaxAdsClient* client = ReadyClient();
+  auto* listener = world->CreateGameObject("Note")->AddComponent<VideosOffListener>();
   UseRemoteBoolReader([](const std::string& key, bool def) { return key == "isturnonads" ? false : def; });
   engine::LogCapture log;
   bool called = false;
   client->ShowRewardedVideo("X3RewardWin", [&](ShowResult) { called = true; });
+  EXPECT_EQ(listener->heard, 1) << "told at once, inside the request";
   Seconds(8);
   EXPECT_FALSE(called);
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
   EXPECT_EQ(max->overlay(), nullptr);
   EXPECT_TRUE(client->IsRewardedVideoReady()) << "the ad is still there for the next request";
+  EXPECT_EQ(listener->heard, 1);
+  // Switched on again, the same request plays and says nothing of the switch.
+  UseRemoteBoolReader({});
+  max->SetScripted(true);
+  max->Script(engine::AdScript::Finish);
+  client->ShowRewardedVideo("X3RewardWin", [&](ShowResult) { called = true; });
+  Seconds(6);
+  EXPECT_TRUE(called);
+  EXPECT_EQ(listener->heard, 1);
+}
+
+// The shipped deployment has no app-open unit on this network: the client then leaves that
+// controller alone, while a rewarded video still stops the second network's app-open ads.
+TEST_F(MaxAdsClientTest, AnEmptyAppOpenUnitIdLeavesThisNetworksAppOpenControllerAlone) {
+  struct Case {
+    const char* name;
+    std::string unit;
+    bool touched;  // the client sets and clears the controller's CanShow, and starts its loads
+  } cases[] = {{"empty, as shipped", "", false}, {"set", "0f1e2d3c4b5a6978", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    engine::LogCapture log;
+    MaxAdsClient* client = MaxAdsClient::Instance();
+    EXPECT_EQ(client->AppOpenUnitId, "") << "the shipped configuration";
+    client->AppOpenUnitId = c.unit;  // before its first frame, where it reads the id
+    client = ReadyClient();
+    ASSERT_NE(client->appopen(), nullptr) << "made either way";
+    EXPECT_EQ(log.Contains("MAX App Open SDK Initialized"), c.touched);
+    Seconds(2);  // past the first app-open routine's 1.5 s
+    EXPECT_EQ(log.Contains("MAX App Open Load"), c.touched);
+
+    client->appopen()->CanShow = false;
+    client->SetLastTimeShowed();
+    EXPECT_EQ(client->appopen()->CanShow.load(), c.touched) << "SetLastTimeShowed";
+
+    client->appopen()->CanShow = true;
+    auto* admob = AdsClient::Admob::AdmobAppOpenService::Instance();
+    admob->CanShow = true;
+    max->SetScripted(true);
+    max->Script(engine::AdScript::Skip);
+    client->ShowRewardedVideo("SkipLevel", nullptr);
+    EXPECT_EQ(client->appopen()->CanShow.load(), !c.touched) << "a rewarded request";
+    EXPECT_FALSE(admob->CanShow) << "the second network's app-open ads stop either way";
+    Seconds(1);
+
+    // Coming back to the game: this network's app-open ads are never displayed.
+    engine::Application::NotifyPause(true);
+    engine::Application::NotifyPause(false);
+    world->Frames(10);
+    EXPECT_EQ(max->overlay(), nullptr);
+  }
 }
 
 TEST_F(MaxAdsClientTest, AFinishedVideoPaysOnlyAfterItIsHiddenAndAFrameLater) {
@@ -239,6 +308,41 @@ TEST_F(MaxAdsClientTest, LoadInterstitialStartsOneLoadAndRefusesWhileItIsInFligh
   world->Frames(30);
   EXPECT_EQ(max->overlay(), nullptr);
   EXPECT_FALSE(max->IsBannerVisible(client->BannerAdUnitId));
+}
+
+// The banner and the MRec share their wiring: each logs its own format's events under its own name
+// and shows or hides its own view.
+TEST_F(MaxAdsClientTest, TheBannerAndTheMrecEachHearTheirOwnViewAndShowIt) {
+  const std::string mrecUnit = "1a2b3c4d5e6f7081";
+  struct Case {
+    const char* name;
+    double fill;
+    std::vector<std::string> lines;
+  } cases[] = {{"filled", 1, {"Banner ad loaded", "MRec ad loaded"}},
+               {"no fill",
+                0,
+                {"Banner ad failed to load with error code: NoFill",
+                 "MRec ad failed to load with error code: NoFill"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UseFill(c.fill);
+    engine::LogCapture log;
+    MaxAdsClient* client = MaxAdsClient::Instance();
+    client->MRecAdUnitId = mrecUnit;  // off in the shipped configuration
+    Seconds(2 * kLatency + 0.2f);
+    ASSERT_NE(client->banner(), nullptr);
+    for (const std::string& line : c.lines) EXPECT_EQ(log.Count(line), 1) << line;
+    client->ToggleMRec(true);
+    EXPECT_TRUE(max->IsMRecVisible(mrecUnit));
+    EXPECT_FALSE(max->IsBannerVisible(client->BannerAdUnitId)) << "each toggles its own view";
+    client->banner()->ToggleBannerVisibility(true);
+    EXPECT_TRUE(max->IsBannerVisible(client->BannerAdUnitId));
+    client->ToggleMRec(false);
+    EXPECT_FALSE(max->IsMRecVisible(mrecUnit));
+    EXPECT_TRUE(max->IsBannerVisible(client->BannerAdUnitId));
+  }
 }
 
 }  // namespace
