@@ -295,8 +295,12 @@ void Shop::OnCoinVideo(ShowResult result) {
     GetRvCoin();
     UpdateRvButtonState(true);
   });
+  // Purchase buttons look at the new balance; each list's highlighted row stays highlighted, and
+  // the preview keeps showing the open tab's item (highlighting a character here would switch a
+  // rope preview to the figure).
   ResetOnShowShop();
-  SetSelected();  // purchase buttons look at the new balance
+  if (currentSelectedItem) currentSelectedItem->SelectItem(true);
+  if (currentSelectedToilet) currentSelectedToilet->SelectItem(true);
 }
 
 void Shop::Register(engine::ComponentRegistry& registry) {
