@@ -245,7 +245,9 @@ TEST_F(ScrollRectTest, TheWheelOverTheViewportScrollsItByANotchAtATime) {
     }
     EXPECT_FLOAT_EQ(scroll->scrollOffset().y, c.offset);
     EXPECT_FLOAT_EQ(scroll->scrollOffset().x, 0) << "an up-down list does not move sideways";
-    if (!c.held) EXPECT_EQ(Clicks(), 0);
+    if (!c.held) {
+      EXPECT_EQ(Clicks(), 0);
+    }
   }
 }
 
