@@ -133,6 +133,11 @@ void CheckStep(const JourneyStep& s) {
   } else if (verb == "tap") {
     if (w.size() > 2 || (w.size() == 2 && !ParsePoint(w[1], point)))
       bad("tap takes nothing or screen pixels X,Y");
+  } else if (verb == "wheel") {
+    float notches = 0;
+    if (w.size() < 2 || w.size() > 3 || !ParseFloat(w[1], notches) || notches == 0 ||
+        std::fabs(notches) > 100)
+      bad("wheel takes notches (a number, not 0, at most 100 either way) and an optional object name");
   } else if (verb == "stroke") {
     if (w.size() != 2) bad("stroke takes points \"x,y;x,y;…\" with no spaces");
     try {
@@ -526,6 +531,8 @@ void Journey::Step(const JourneyStep& s) {
     Click(w[1]);
   } else if (verb == "tap") {
     Tap(w);
+  } else if (verb == "wheel") {
+    Wheel(w);
   } else if (verb == "stroke") {
     Stroke(ParseStroke(w[1]));
   } else if (verb == "solve") {
@@ -585,7 +592,7 @@ void Journey::Step(const JourneyStep& s) {
       if (!CoverOf(world, *o, rect->screenRect().center())) throw Failure{"nothing covers it: a tap reaches it"};
     } else if (what == "text") {
       std::string want = RestAfter(s.text, 3);
-      std::string seen = PlainText(TextOf(FindNamed(world, w[2]), w[2]));
+      std::string seen = Trim(PlainText(TextOf(FindNamed(world, w[2]), w[2])));  // as the script's line is
       if (seen != want) throw Failure{"the text is '" + seen + "'"};
     } else if (what == "unchanged") {
       std::string before = TextOf(FindNamed(world, w[2]), w[2]);
@@ -673,6 +680,29 @@ void Journey::Tap(const std::vector<std::string>& w) {
   _pointer = at;
   Frame();  // the finger lifts
   SettleAds();
+}
+
+void Journey::Wheel(const std::vector<std::string>& w) {
+  engine::World& world = _session->world();
+  float notches = 0;
+  ParseFloat(w[1], notches);
+  if (w.size() == 3) {
+    engine::GameObject* o = FindNamed(world, w[2]);
+    if (!o) throw Failure{"no object is named '" + w[2] + "'"};
+    if (std::string hidden = Hidden(*o); !hidden.empty()) throw Failure{"it is not visible: " + hidden};
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    if (!rect) throw Failure{"it has no rect on screen"};
+    const engine::Vec2 screen = engine::RenderSystem::Of(world).screenSize();
+    const engine::Rect r = rect->screenRect(screen);
+    if (!engine::Rect{0, 0, screen.x, screen.y}.Contains(r.center()))
+      throw Failure{"its centre lies outside the window, at " + Describe(r)};
+    _pointer = r.center();
+  }
+  FrameInput turn{false, _pointer};
+  turn.wheel = {0, notches};
+  _input->Feed(turn);
+  world.Frame();
+  ++_frames;
 }
 
 // A tap that put a scripted ad on screen (or closed one) plays on until the ad is over and the

@@ -1,5 +1,5 @@
 // A player's path through the real game scene, played from a script: taps on named buttons,
-// strokes, the solver's stroke, waits, the back key, the window's focus, screenshots, and
+// strokes, the solver's stroke, waits, the mouse wheel, the back key, the window's focus, screenshots, and
 // expectations on what the screens show and what is stored. The form of every screen and flow test:
 //
 //   click StartButton            press and release on the named UI object (refused when it is hidden,
@@ -14,6 +14,9 @@
 //                                the game is paused: exit panel, full-screen ad, window in the background)
 //   wait for NextButton [20]     until it can be clicked (at most 20 s, default 30)
 //   wait for state won [20]      until the game is in that state (loading, home, playing, won, lost)
+//   wheel -3 [NAME]              the mouse wheel turned 3 notches towards the player (down a list;
+//                                positive: away, up a list; fractions: a trackpad's smooth scroll) in
+//                                one frame, the pointer resting over NAME's centre or where it was
 //   key Escape                   the back key
 //   ad finish|skip|fail          how the next shown ad ends (without one: every video fails); a tap
 //                                that shows a scripted ad waits until it is over and its result paid
@@ -25,7 +28,7 @@
 //                                (fetched and activated at once; a launch starts from the shipped one)
 //   expect visible NAME | expect hidden NAME
 //   expect covered NAME          shown, but something over it takes the tap
-//   expect text NAME TEXT        the label's text (the rest of the line)
+//   expect text NAME TEXT        the label's text (the rest of the line; tags and the ends' blanks left out)
 //   expect unchanged NAME 3      its text stays the same over 3 seconds
 //   expect pref KEY VALUE        the stored value, as `lasso prefs list` prints it
 //   expect state loading|home|playing|won|lost  loading: the loading screen, before the game scene
@@ -98,6 +101,7 @@ class Journey {
   void Frames(int count);
   void Click(const std::string& name);
   void Tap(const std::vector<std::string>& words);
+  void Wheel(const std::vector<std::string>& words);
   void SettleAds();
   void ServeRemote(const std::string& setting);
   void Stroke(const std::vector<engine::Vec2>& world);

@@ -15,7 +15,7 @@ class Scripted : public JourneyInput {
  public:
   explicit Scripted(engine::World& world) : _input(engine::InputSystem::Of(world).Scripted()) {}
   void Feed(const FrameInput& f) override {
-    _input.Push({f.held, f.screen});
+    _input.Push({f.held, f.screen, f.wheel});
     if (f.key != engine::Key::None) _input.HoldKeys({f.key}, 1);
   }
   void Focus(bool focused) override { _input.SetInBackground(!focused); }
@@ -44,8 +44,8 @@ SDL_Keycode ToSdl(engine::Key key) {
 }
 
 // Posts what a mouse, keyboard and window manager would send: motion when the pointer moves, a
-// button event when it goes down or up, a key down now and its key up before the next frame, the
-// window's focus events.
+// button event when it goes down or up, a wheel event when the wheel turns, a key down now and its
+// key up before the next frame, the window's focus events.
 class Window : public JourneyInput {
  public:
   explicit Window(engine::World& world) : _render(engine::RenderSystem::Of(world)) {
@@ -80,6 +80,7 @@ class Window : public JourneyInput {
     }
     _started = true;
     _held = f.held, _x = x, _y = y;
+    if (f.wheel.x != 0 || f.wheel.y != 0) PostWheel(f.wheel, x, y);
     if (f.key != engine::Key::None) {
       _keyDown = ToSdl(f.key);
       PostKey(SDL_KEYDOWN, _keyDown);
@@ -103,6 +104,25 @@ class Window : public JourneyInput {
     engine::Vec2 size = _render.screenSize();
     float sx = size.x > 0 ? ww / size.x : 1, sy = size.y > 0 ? wh / size.y : 1;
     return {static_cast<int>(screen.x * sx + 0.5f), static_cast<int>((size.y - screen.y) * sy + 0.5f)};
+  }
+
+  // As a wheel sends whole notches and a trackpad fractions of one (with the whole part rounded
+  // towards zero, as SDL counts them).
+  void PostWheel(engine::Vec2 notches, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(_window);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.x = static_cast<Sint32>(notches.x), e.wheel.y = static_cast<Sint32>(notches.y);
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    e.wheel.preciseX = notches.x, e.wheel.preciseY = notches.y;
+#endif
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    e.wheel.mouseX = x, e.wheel.mouseY = y;
+#else
+    (void)x, (void)y;
+#endif
+    SDL_PushEvent(&e);
   }
 
   void PostKey(Uint32 type, SDL_Keycode key) {

@@ -1,6 +1,6 @@
-// How a journey's fingers, keys and the window's focus reach the game: queued on the scripted input
-// source in a headless run, or posted as SDL mouse, key and window events so the window's own input
-// path reads them.
+// How a journey's fingers, the wheel, keys and the window's focus reach the game: queued on the
+// scripted input source in a headless run, or posted as SDL mouse, wheel, key and window events so
+// the window's own input path reads them.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,7 @@ struct FrameInput {
   bool held = false;   // the primary pointer is down
   engine::Vec2 screen;  // pixels, origin at the bottom left
   engine::Key key = engine::Key::None;  // goes down in this frame and up in the next
+  engine::Vec2 wheel{};  // the wheel turned in this frame, notches (y > 0 away from the player)
 };
 
 class JourneyInput {

@@ -16,6 +16,10 @@ struct InputFrame {
   Vec2 pointerPosition;      // screen pixels, origin at the bottom left
   int pointerPresses = 0;    // up → down transitions seen during the frame
   int pointerReleases = 0;   // down → up transitions seen during the frame
+  // The mouse wheel or a trackpad's scroll during the frame, summed, in wheel notches (a trackpad's
+  // fractions of one): y > 0 asks to see what lies above (towards a list's top), x > 0 what lies to
+  // the right. As the system delivers it, so a "natural scrolling" setting keeps its feel.
+  Vec2 scrollDelta;
   std::bitset<kKeyCount> keysHeld;
   std::bitset<kKeyCount> keysPressed;   // went down during the frame
   std::bitset<kKeyCount> keysReleased;  // went up during the frame

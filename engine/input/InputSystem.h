@@ -32,6 +32,8 @@ class InputSystem : public WorldSystem {
   bool GetMouseButtonUp(int button) const { return button == 0 && _released; }
   bool GetMouseButton(int button) const { return button == 0 && _frame.pointerHeld; }
   Vec2 mousePosition() const { return _frame.pointerPosition; }  // screen pixels, origin bottom left
+  // This frame's wheel or trackpad scroll, in notches (InputFrame::scrollDelta); zero in most frames.
+  Vec2 mouseScrollDelta() const { return _frame.scrollDelta; }
 
   // No key is down, pressed or released for the game in a frame in which a capture (below) is held.
   bool GetKeyDown(Key key) const { return !KeysTaken() && Bit(_frame.keysPressed, key); }

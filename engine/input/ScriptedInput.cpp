@@ -23,6 +23,8 @@ void ScriptedInput::Tap(Vec2 screen) {
   Push({false, screen});
 }
 
+void ScriptedInput::Wheel(Vec2 screen, Vec2 notches) { Push({false, screen, notches}); }
+
 void ScriptedInput::StrokeScreen(const std::vector<Vec2>& points) {
   if (points.empty()) return;
   for (Vec2 p : points) Push({true, p});
@@ -58,6 +60,7 @@ void ScriptedInput::Poll(InputFrame& frame, Vec2) {
   if (!_pointer.empty()) {
     frame.pointerHeld = _pointer.front().held;
     frame.pointerPosition = _pointer.front().position;
+    frame.scrollDelta += _pointer.front().scroll;
     _pointer.pop_front();
   }
   if (!_keys.empty()) {

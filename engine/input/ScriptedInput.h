@@ -17,6 +17,7 @@ class Camera;
 struct PointerSample {
   bool held = false;
   Vec2 position;  // screen pixels, origin at the bottom left
+  Vec2 scroll{};  // the wheel turned in this frame, notches (InputFrame::scrollDelta)
 };
 
 class ScriptedInput : public InputSource {
@@ -28,6 +29,8 @@ class ScriptedInput : public InputSource {
   void Release(int frames = 1);
   // Down for one frame, up the next.
   void Tap(Vec2 screen);
+  // One frame of the pointer resting up at `screen` while the wheel turns by `notches`.
+  void Wheel(Vec2 screen, Vec2 notches);
   // One held frame per point, then the finger lifts at the last point.
   void StrokeScreen(const std::vector<Vec2>& screenPoints);
   // The same for points in world units, mapped through `camera` on its World's current screen.

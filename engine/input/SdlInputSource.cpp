@@ -1,5 +1,5 @@
-// SDL events to the primary pointer and keys: mouse, first finger, key codes, window close, and
-// whether the window is in the background (focus lost, minimised or hidden).
+// SDL events to the primary pointer and keys: mouse, first finger, the wheel, key codes, window
+// close, and whether the window is in the background (focus lost, minimised or hidden).
 #include "engine/input/SdlInputSource.h"
 
 #include <stdexcept>
@@ -23,6 +23,15 @@ Vec2 FromWindow(int x, int y, Uint32 windowId, Vec2 screen) {
 }
 
 Vec2 FromTouch(float nx, float ny, Vec2 screen) { return {nx * screen.x, (1 - ny) * screen.y}; }
+
+// Notches of a wheel, or the fractions of one a trackpad's smooth scroll sends many of.
+Vec2 WheelOf(const SDL_MouseWheelEvent& w) {
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+  return {w.preciseX, w.preciseY};
+#else
+  return {static_cast<float>(w.x), static_cast<float>(w.y)};
+#endif
+}
 
 }  // namespace
 
@@ -76,6 +85,10 @@ void SdlInputSource::Handle(const SDL_Event& e, InputFrame& frame, Vec2 screen) 
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
       if (!_finger) frame.pointerPosition = FromWindow(e.button.x, e.button.y, e.button.windowID, screen);
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      frame.scrollDelta += WheelOf(e.wheel);
       break;
     case SDL_FINGERDOWN:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || _finger) break;

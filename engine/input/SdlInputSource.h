@@ -1,5 +1,6 @@
 // Input from SDL events: the left mouse button and the first finger on a touch screen both drive
-// the primary pointer; keys come from key events; closing the window reports a quit.
+// the primary pointer; the wheel and a trackpad's scroll add to the frame's scroll; keys come from
+// key events; closing the window reports a quit.
 #pragma once
 
 #include <SDL2/SDL.h>

@@ -78,6 +78,10 @@ void EventSystem::Update() {
   // Asked on the lifting frame too, so a flick whose movement shows only then cannot click.
   if (ScrollRect* view = _scrolling.get(); view && (input.GetMouseButton(0) || input.GetMouseButtonUp(0)))
     if (view->Drag(at)) Release();
+  // The wheel goes to the scroll view under the pointer; not while a finger drags one.
+  if (Vec2 wheel = input.mouseScrollDelta(); (wheel.x != 0 || wheel.y != 0) && !input.GetMouseButton(0))
+    if (std::optional<RaycastResult> hit = topmost())
+      NearestScrollView(*hit, [&](ScrollRect& view) { return view.Scroll(at, wheel); });
   // A control that stops taking clicks while held lets go without clicking.
   if (Selectable* held = _pressed.get(); held && !held->IsInteractable()) Release();
   if (input.GetMouseButtonUp(0)) {
@@ -95,14 +99,19 @@ void EventSystem::Release() {
   _pressed.reset();
 }
 
-ScrollRect* EventSystem::ScrollViewAt(const RaycastResult& hit, Vec2 screen) {
+template <class Accepts>
+ScrollRect* EventSystem::NearestScrollView(const RaycastResult& hit, Accepts accepts) {
   for (GameObject* o = hit.gameObject; o; o = o->parent()) {
     for (auto& c : o->components())
-      if (auto* s = dynamic_cast<ScrollRect*>(c.get()); s && s->enabled() && s->BeginDrag(screen)) return s;
+      if (auto* s = dynamic_cast<ScrollRect*>(c.get()); s && s->enabled() && accepts(*s)) return s;
     auto* r = o->GetComponent<RectTransform>();
     if (r && r->isCanvas()) break;
   }
   return nullptr;
+}
+
+ScrollRect* EventSystem::ScrollViewAt(const RaycastResult& hit, Vec2 screen) {
+  return NearestScrollView(hit, [&](ScrollRect& view) { return view.BeginDrag(screen); });
 }
 
 void EventSystem::StopScrolling() {

@@ -53,6 +53,8 @@ class EventSystem : public Component {
   // interactable, and clicked when the pointer lifts with the same control topmost.
   // Drags: the nearest ScrollRect at or above that element whose viewport holds the pointer follows
   // it while held; once it says the drag has taken over, the pressed control is let go unclicked.
+  // The wheel: the nearest ScrollRect at or above the topmost element whose viewport holds the
+  // pointer takes the frame's scroll, unless the pointer is held.
   void Update() override;
   void OnDisable() override {
     Release();
@@ -65,6 +67,9 @@ class EventSystem : public Component {
   // The scroll view that takes a drag starting at `hit`: the nearest enabled one at or above it on the
   // same canvas that agrees to follow the pointer (the pointer lies inside its viewport).
   static ScrollRect* ScrollViewAt(const RaycastResult& hit, Vec2 screen);
+  // The nearest enabled scroll view at or above `hit` on its canvas for which `accepts` is true.
+  template <class Accepts>
+  static ScrollRect* NearestScrollView(const RaycastResult& hit, Accepts accepts);
   Ref<Selectable> _pressed;    // the control held by the pointer
   Ref<ScrollRect> _scrolling;  // the scroll view following the pointer
 };

@@ -1,4 +1,5 @@
-// Scroll offsets held to the content's bounds, and the pointer drags the event system hands over.
+// Scroll offsets held to the content's bounds, and the pointer drags and wheel turns the event
+// system hands over.
 #include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
@@ -84,13 +85,27 @@ bool ScrollRect::Drag(Vec2 screen) {
   return _tookOver;
 }
 
+bool ScrollRect::Scroll(Vec2 screen, Vec2 notches) {
+  RectTransform* v = viewport();
+  if (!isActiveAndEnabled() || !content || !v || !v->Contains(screen)) return false;
+  if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) return true;
+  // Up the wheel shows what lies above: the content moves down, the offset shrinks.
+  SetScrollOffset(scrollOffset() + Vec2{notches.x, -notches.y} * scrollSensitivity);
+  return true;
+}
+
 void ScrollRect::Register(ComponentRegistry& registry) {
   registry.Add<ScrollRect>("ScrollRect")
       .Field("content", &ScrollRect::content)
       .Field("horizontal", &ScrollRect::horizontal)
       .Field("vertical", &ScrollRect::vertical)
-      .Field("elasticity", &ScrollRect::elasticity, [](float e) {
-        if (e != 0) throw FieldError("must be 0: the content stops at its bounds (no springing back)");
+      .Field("elasticity", &ScrollRect::elasticity,
+             [](float e) {
+               if (e != 0) throw FieldError("must be 0: the content stops at its bounds (no springing back)");
+             })
+      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity, [](float s) {
+        if (!std::isfinite(s) || s < 0)
+          throw FieldError("must be a finite number of canvas units, 0 or more");
       });
 }
 

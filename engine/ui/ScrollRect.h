@@ -22,6 +22,9 @@ class EventSystem;
 // viewport on the viewport or anything below it; the content then follows the pointer on the
 // enabled axes. Once the pointer has moved more than kDragThreshold along them, the drag takes over
 // and the control pressed under the pointer is let go without a click; a tap still clicks.
+// The wheel: a turn of the mouse wheel (or a trackpad's scroll) with the pointer over the viewport
+// moves the offset by scrollSensitivity canvas units a notch, towards the top for a wheel turned
+// away from the player, as a desktop list does; the event system hands it over.
 // The viewport is this object's RectTransform; a RectMask2D on it keeps the content to its rect,
 // and a raycastTarget on it catches drags over empty space.
 class ScrollRect : public Component {
@@ -31,6 +34,7 @@ class ScrollRect : public Component {
   Ref<RectTransform> content;
   bool horizontal = false, vertical = true;
   float elasticity = 0;  // 0: the content stops hard at its bounds (the only behaviour supported)
+  float scrollSensitivity = 100;  // canvas units the content moves for one wheel notch
 
   Vec2 scrollOffset() const;  // canvas units
   // Moves the content to `offset` (canvas units) on the enabled axes, held to [0, maxScrollOffset()].
@@ -51,6 +55,8 @@ class ScrollRect : public Component {
   bool BeginDrag(Vec2 screen);
   bool Drag(Vec2 screen);
   void EndDrag() { _tracking = false; }
+  // Whether the wheel over `screen` is this view's (it is inside the viewport); then moves by `notches`.
+  bool Scroll(Vec2 screen, Vec2 notches);
 
   RectTransform* viewport() const;
   // The content's rest position, taken the first time a content is seen (refs resolve after Awake).

@@ -55,11 +55,30 @@ void RewardUnlockPanel::PresentSkin() {
   ShopItemController* item = _unlockedItem.get();
   if (!item) return;
   if (skinImage) skinImage->sprite = item->itemImage ? item->itemImage->sprite : engine::SpriteRef{};
-  if (getButton) getButton->gameObject()->SetActive(true);
   const bool rope = dynamic_cast<ShopToiletItem*>(item) != nullptr;
-  if (panelTitle) panelTitle->text = std::string(rope ? "ROPE" : "CHARACTOR") + " UNLOCKED";
+  ShowSkin(rope ? nullptr : SkinIdOf(*item));
+  if (getButton) getButton->gameObject()->SetActive(true);
+  if (closeText) closeText->text = "LATER";
+  if (panelTitle) panelTitle->text = std::string(rope ? "ROPE" : "CHARACTER") + " UNLOCKED";
   if (confettiParticle) confettiParticle->Play();
   PlayOnce(rewardUnlockClip);
+}
+
+const std::string* RewardUnlockPanel::SkinIdOf(const ShopItemController& item) {
+  const Shop* shop = item.shopController.get();
+  const ShopItemInfo* entry = shop && shop->data ? shop->data->GetItem(item.ID()) : nullptr;
+  return entry ? &entry->skinId : nullptr;
+}
+
+void RewardUnlockPanel::ShowSkin(const std::string* skinId) {
+  const bool onFigure = skinShow && skinId;
+  if (onFigure) {
+    skinShow->gameObject()->SetActive(true);
+    skinShow->SetSkinSkeletonGraphic(*skinId);
+  } else if (skinShow) {
+    skinShow->gameObject()->SetActive(false);
+  }
+  if (skinImage) skinImage->gameObject()->SetActive(!onFigure);
 }
 
 void RewardUnlockPanel::GetSkin() {
@@ -86,6 +105,7 @@ void RewardUnlockPanel::OnSkinVideo(ShowResult result) {
     if (_unlockedItem) _unlockedItem->ApplyItem();
   });
   if (getButton) getButton->gameObject()->SetActive(false);
+  if (closeText) closeText->text = "CONTINUE";  // nothing is put off any more: the one way on
   if (panelTitle) panelTitle->text = "YOU GOT IT";
   if (confettiParticle) confettiParticle->Play();
   PlayOnce(getSkinClip);
@@ -130,6 +150,8 @@ void RewardUnlockPanel::Register(engine::ComponentRegistry& registry) {
       .Field("rewardUnlockClip", &RewardUnlockPanel::rewardUnlockClip)
       .Field("getSkinClip", &RewardUnlockPanel::getSkinClip)
       .Field("actionWhenClose", &RewardUnlockPanel::actionWhenClose)
+      .Field("skinShow", &RewardUnlockPanel::skinShow)
+      .Field("closeText", &RewardUnlockPanel::closeText)
       .Action("GetSkin", &RewardUnlockPanel::GetSkin)
       .Action("Show", &RewardUnlockPanel::Show);
 }

@@ -18,11 +18,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/ads/IAdsClient.h"
+#include "game/characters/BaseGraphicSpine.h"
 #include "game/shop/ShopItemController.h"
 
 //   { "type": "RewardUnlockPanel", "skinImage": "#skin", "panelTitle": "#title", "getButton": "#get",
 //     "closeButton": "#close", "confettiParticle": "#confetti", "rewardUnlockClip": "happy",
-//     "getSkinClip": "win", "actionWhenClose": [ … ] }
+//     "getSkinClip": "win", "actionWhenClose": [ … ], "skinShow": "#figure", "closeText": "#closeCaption" }
 // The three operations the win screen calls are virtual so its tests can stand in for the panel.
 class RewardUnlockPanel : public engine::Component {
  public:
@@ -43,6 +44,11 @@ class RewardUnlockPanel : public engine::Component {
   engine::AudioClip rewardUnlockClip;                    // optional: on hand-out
   engine::AudioClip getSkinClip;                         // optional: on success
   std::vector<engine::BoundAction> actionWhenClose;      // run when the panel hides
+  // Optional: a figure in the card that wears a handed-out character skin, in place of skinImage
+  // (a rope's picture still shows in skinImage).
+  engine::Ref<BaseGraphicSpine> skinShow;
+  // Optional: the close button's caption, "LATER" while the skin waits for its video, then "CONTINUE".
+  engine::Ref<engine::Text> closeText;
 
   // Every character and rope widget visited once (character 0, rope 0, character 1, rope 1, …, then
   // the rest of the longer list); the locked ones become the pool. Returns the pool's size.
@@ -52,7 +58,7 @@ class RewardUnlockPanel : public engine::Component {
   // The stored half of a hand-out: remembers the pool's first item and stores it unlocked; false
   // when there was none.
   virtual bool HandOutSkin();
-  // The shown half: the handed-out item's picture, title, button, confetti and sound.
+  // The shown half: the handed-out item on the figure or its picture, title, buttons, confetti and sound.
   virtual void PresentSkin();
   // The rewarded video that makes the handed-out item owned and applied.
   void GetSkin();
@@ -65,6 +71,10 @@ class RewardUnlockPanel : public engine::Component {
 
  private:
   void OnSkinVideo(ShowResult result);
+  // The catalogue's skin name of a character row; null for a row the shop's catalogue lacks.
+  static const std::string* SkinIdOf(const ShopItemController& item);
+  // A character skin on the figure (skinId set and a figure in the card), else the picture.
+  void ShowSkin(const std::string* skinId);
   engine::Routine CloseButtonDelay();
   void StartCloseButtonDelay();
   void PlayOnce(const engine::AudioClip& clip);

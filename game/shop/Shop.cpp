@@ -109,6 +109,11 @@ std::vector<engine::Ref<Widget>> Shop::BuildList(engine::RectTransform* content,
   return out;
 }
 
+void Shop::TakeMarkOff(ShopItemController* wornBefore, ShopItemController* wornNow) {
+  // The row worn until now may not be the highlighted one, which alone is unselected below.
+  if (wornBefore && wornBefore != wornNow) wornBefore->UnSelect();
+}
+
 ShopItemController* Shop::ItemWidget(int id) const {
   if (id < 0 || id >= static_cast<int>(items.size())) return nullptr;
   return items[id].get();
@@ -173,6 +178,7 @@ void Shop::SetSelected() {
   }
   const bool owned = Prefs::GetInt("bought-" + std::to_string(selectedId), 0) == 1;
   ShopItemController* widget = ItemWidget(selectedId);
+  const int wornBefore = Prefs::GetInt("shop-item-selected", 0);
   Prefs::Batch([&] {  // the selection and the worn skin it names stay one pair
     if (owned) Prefs::SetInt("shop-item-selected", selectedId);
     if (widget) widget->SelectItem(true);
@@ -181,6 +187,7 @@ void Shop::SetSelected() {
       Prefs::SetString("CharactorSkin", entry->skinId);
     }
   });
+  if (owned) TakeMarkOff(ItemWidget(wornBefore), widget);
   if (currentSelectedItem && currentSelectedItem.get() != widget) currentSelectedItem->UnSelect();
   currentSelectedItem = widget;
 }
@@ -198,10 +205,12 @@ void Shop::SetToiletSelected() {
     ropeShow->sprite = entry->itemThumb;
   }
   const bool owned = Prefs::GetInt("bought-toilet" + std::to_string(selectedToiletId), 0) == 1;
+  const int wornBefore = Prefs::GetInt("shop-toilet-selected", 0);
   if (owned) Prefs::SetInt("shop-toilet-selected", selectedToiletId);
   ShopToiletItem* widget = ToiletWidget(selectedToiletId);
   if (widget) widget->SelectItem(true);
   if (owned) SetToiletSkin(*entry);
+  if (owned) TakeMarkOff(ToiletWidget(wornBefore), widget);
   if (currentSelectedToilet && currentSelectedToilet.get() != widget) currentSelectedToilet->UnSelect();
   currentSelectedToilet = widget;
 }
@@ -295,8 +304,12 @@ void Shop::OnCoinVideo(ShowResult result) {
     GetRvCoin();
     UpdateRvButtonState(true);
   });
+  // Purchase buttons look at the new balance; each list's highlighted row stays highlighted, and
+  // the preview keeps showing the open tab's item (highlighting a character here would switch a
+  // rope preview to the figure).
   ResetOnShowShop();
-  SetSelected();  // purchase buttons look at the new balance
+  if (currentSelectedItem) currentSelectedItem->SelectItem(true);
+  if (currentSelectedToilet) currentSelectedToilet->SelectItem(true);
 }
 
 void Shop::Register(engine::ComponentRegistry& registry) {

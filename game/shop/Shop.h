@@ -114,6 +114,8 @@ class Shop : public engine::Component {
                                              Lookup entryAt);
   // Moves a list's content so row `id` starts at the top; returns the y it moved to.
   float ScrollTo(engine::RectTransform* content, float restX, int id);
+  // A newly worn row takes the mark: the row worn before shows as not worn.
+  static void TakeMarkOff(ShopItemController* wornBefore, ShopItemController* wornNow);
   ShopItemController* ItemWidget(int id) const;
   ShopToiletItem* ToiletWidget(int id) const;
   void OnCoinVideo(ShowResult result);

@@ -41,6 +41,8 @@ void ShopItemController::SetID(int id) {
 
 bool ShopItemController::IsOwned() const { return Prefs::GetInt(OwnedKey(), 0) == 1; }
 
+bool ShopItemController::IsWorn() const { return IsOwned() && Prefs::GetInt("shop-item-selected", 0) == _id; }
+
 void ShopItemController::Setup(const engine::SpriteRef& itemSprite, int itemPrice, const std::string& name) {
   if (itemImage) itemImage->sprite = itemSprite;
   price = itemPrice;
@@ -71,7 +73,9 @@ void ShopItemController::SelectItem(bool isSelectOnClick) {
   Show(LockBg, false);
   ShowObjectOf(UnlockButton, false);
   if (IsOwned()) {
-    Show(Tick, isSelectOnClick);
+    // A highlighted owned row is put on as it is highlighted; the worn one keeps its mark while the
+    // player looks at others, so the list always says what is worn.
+    Show(Tick, isSelectOnClick || IsWorn());
     ShowObjectOf(BuyButton, false);
     return;
   }
@@ -83,7 +87,7 @@ void ShopItemController::SelectItem(bool isSelectOnClick) {
 
 void ShopItemController::UnSelect() {
   if (background) background->sprite = unselectSprite;
-  Show(Tick, false);
+  Show(Tick, IsWorn());
   const bool unlocked = Prefs::GetInt(UnlockedKey(), 0) == 1;
   ShowObjectOf(BuyButton, unlocked && !IsOwned());
   ShowObjectOf(UnlockButton, false);

@@ -36,7 +36,7 @@ class ShopItemController : public engine::Component {
   engine::SpriteRef selectSprite;          // background when highlighted
   engine::SpriteRef unselectSprite;        // background when not
   engine::Ref<engine::GameObject> Item;    // the content block
-  engine::Ref<engine::GameObject> Tick;    // "applied" mark
+  engine::Ref<engine::GameObject> Tick;    // "applied" mark: on the worn item of its list alone
   engine::Ref<engine::GameObject> LockBg;  // lock overlay
   engine::Ref<engine::Button> BuyButton;
   engine::Ref<engine::Button> UnlockButton;
@@ -56,6 +56,8 @@ class ShopItemController : public engine::Component {
   std::string OwnedKey() const { return prefPrefixes[0] + std::to_string(_id); }
   std::string UnlockedKey() const { return prefPrefixes[1] + std::to_string(_id); }
   bool IsOwned() const;
+  // The skin put on now: owned and its list's stored selection. The Tick marks it, highlighted or not.
+  virtual bool IsWorn() const;
 
   void Setup(const engine::SpriteRef& itemSprite, int price, const std::string& itemName);
   // Shows the content block exactly when unlocked.

@@ -36,6 +36,10 @@ void ShopToiletItem::ApplyItem() {
   engine::Prefs::SetInt("shop-toilet-selected", ID());
 }
 
+bool ShopToiletItem::IsWorn() const {
+  return IsOwned() && engine::Prefs::GetInt("shop-toilet-selected", 0) == ID();
+}
+
 void ShopToiletItem::Register(engine::ComponentRegistry& registry) {
   auto type = registry.Add<ShopToiletItem>("ShopToiletItem");
   RegisterFields(type);

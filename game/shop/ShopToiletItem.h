@@ -10,6 +10,7 @@ class ShopToiletItem : public ShopItemController {
   void OnSelect() override;  // no button sound, unlike a character
   void Buy() override;
   void ApplyItem() override;
+  bool IsWorn() const override;  // by "shop-toilet-selected"
 
   static void Register(engine::ComponentRegistry& registry);
 };

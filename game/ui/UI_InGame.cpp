@@ -41,6 +41,9 @@ void PlaySound(const engine::AudioClip& clip) {
 
 int WinCoinReward() { return GameController::_ ? GameController::_->WinCoinReward : 100; }
 
+// "+{coins} <sprite=0>": the coins a win paid, with the coin icon.
+std::string RewardCaption(int coins) { return "+" + std::to_string(coins) + " <sprite=0>"; }
+
 }  // namespace
 
 void UI_InGame::Awake() {
@@ -166,7 +169,7 @@ void UI_InGame::OpenWinScreen() {
   // The lose screen hides the next button; every win screen brings it back, ready to press.
   ShowObjectOf(nextOnLoseButton, true);
   if (nextOnLoseButton) nextOnLoseButton->interactable = true;
-  if (rewardText) rewardText->text = "+" + std::to_string(_won.coins) + " <sprite=0>";
+  if (rewardText) rewardText->text = RewardCaption(_won.coins);
   if (frameImage) frameImage->SetEnabled(false);
   if (endGameAnim) endGameAnim->SetState(AnimState::Win, true);
   StartProgress(_won);
@@ -271,8 +274,10 @@ void UI_InGame::OnX3Result(ShowResult result) {
     return;
   }
   // Twice more: with the reward the win screen paid, three times in all.
-  if (GameController::_)
-    GameController::_->MoreCoin(GameController::SaturatingAdd(WinCoinReward(), WinCoinReward()));
+  const int more = GameController::SaturatingAdd(WinCoinReward(), WinCoinReward());
+  if (GameController::_) GameController::_->MoreCoin(more);
+  // The label says what the level paid in all, not what it paid before the video.
+  if (rewardText) rewardText->text = RewardCaption(GameController::SaturatingAdd(_won.coins, more));
   if (rewardText && coinObjDestionation)
     CoinFlying(rewardText->transform(), coinObjDestionation->transform, 1);
   else

@@ -303,8 +303,8 @@ def home():
         coin_counter("Home"),  # the balance stays in sight above the shade
         button("SettingHome", UI + "round_button", (1, 1), (-75, -78), (110, 110),
                [click("uiInGame", "ShowSetting", True)], icon=UI + "icon_settings"),
-        node("HowTo", rect((0.5, 0.5), (0, -720), (900, 80)),
-             [text("Draw one stroke from the anchor", 44, "#ffffffc0")]),
+        # No how-to line here: the first levels' tutorial shows the stroke, and words at the foot of
+        # this screen would lie across the character standing there.
     ]
     return node("StartPanel", rect(stretch=True), [], kids, uid="startPanel")
 
@@ -521,33 +521,47 @@ def shop_panel():
 
 
 def reward_panel():
-    """The free skin the win screen hands out when its bar is full: the skin, one video to own it,
-    and a way out that shows after a few seconds."""
+    """The free skin the win screen hands out when its bar is full: the character wearing it (or the
+    rope's picture) in the card, one video to own it, and, inside the card under it, a way out that
+    shows after a few seconds: LATER while the skin waits for its video, CONTINUE once it is owned."""
     card = (0.5, 0.5)
-    title_y = 1.0 + 300 / (1920 / 10)  # the stage's canvas height in world units above the camera's centre
+    card_at, card_size = (0, 40), (820, 1080)
+    stage_at = (0, 140)  # in the card, from its centre
+    # Confetti from the top of the stage, in world units above the camera's centre.
+    title_y = 1.0 + (card_at[1] + stage_at[1] + 200) / (1920 / 10)
     confetti_emitter = confetti()
     confetti_emitter.update({"id": "rewardConfetti", "name": "RewardConfetti", "position": [0, round(title_y, 2)]})
     confetti_emitter["components"][0]["playOnAwake"] = False
+    close = button("RewardCloseButton", UI + "button_grey", (0.5, 0), (0, 120), (380, 120),
+                   [click("rewardPanel", "Show", False)], caption="LATER", caption_size=56, uid="rewardClose")
+    close["children"][-1]["id"] = "rewardCloseCaption"
     body = [
-        node("RewardStage", rect(card, (0, 40), (460, 460)), [image(SHOP + "stage", preserveAspect=True)], [
+        node("RewardStage", rect(card, stage_at, (460, 460)), [image(SHOP + "stage", preserveAspect=True)], [
             node("RewardSkin", rect((0.5, 0.5), (0, 0), (380, 380)), [image(None, preserveAspect=True)],
-                 uid="rewardSkin")]),
-        button("RewardGetButton", UI + "button_orange", (0.5, 0), (0, 130), (520, 150),
+                 uid="rewardSkin"),
+            # The figure stands on the stage as the shop's preview does.
+            node("RewardFigure", rect((0.5, 0), (0, 40), (400, 400), pivot=(0.5, 0)), [
+                {"type": "SkeletonGraphic", "skeletonData": "skeletons/character.json", "initialSkin": "boy",
+                 "animationName": "idle", "loop": True, "scale": 170},
+                {"type": "BaseGraphicSpine", "skeletonGraphic": "#rewardFigure", "idleAnim": "idle",
+                 "runAnim": "run", "winAnim": "win", "loseAnim": "lose", "jumpAnim": "jump"}],
+                 uid="rewardFigure", active=False)]),
+        button("RewardGetButton", UI + "button_orange", (0.5, 0), (0, 300), (520, 150),
                [click("rewardPanel", "GetSkin")], caption="GET IT", caption_size=70, icon=ICONS + "video",
                icon_size=(84, 84), icon_pos=(-140, 4), caption_pos=(40, 6), uid="rewardGet"),
+        close,
     ]
-    card_node = node("RewardCard", rect(card, (0, 60), (820, 860), hit=True), [image(UI + "panel")], [
+    card_node = node("RewardCard", rect(card, card_at, card_size, hit=True), [image(UI + "panel")], [
         node("RewardHeader", rect((0.5, 1), (0, -70), (740, 120)), [image(UI + "panelHeader")], [
-            node("RewardTitle", rect(stretch=True), [text("CHARACTOR UNLOCKED", 56, WHITE, outline="#00000030",
+            node("RewardTitle", rect(stretch=True), [text("CHARACTER UNLOCKED", 56, WHITE, outline="#00000030",
                                                           bold=True)], uid="rewardTitle")])] + body)
-    close = button("RewardCloseButton", UI + "button_grey", card, (0, -500), (380, 120),
-                   [click("rewardPanel", "Show", False)], caption="LATER", caption_size=56, uid="rewardClose")
     panel = {"type": "RewardUnlockPanel", "skinImage": "#rewardSkin", "panelTitle": "#rewardTitle",
              "getButton": "#rewardGet", "closeButton": "#rewardClose", "confettiParticle": "#rewardConfetti",
-             "rewardUnlockClip": "happy", "getSkinClip": "win"}
+             "rewardUnlockClip": "happy", "getSkinClip": "win", "skinShow": "#rewardFigure",
+             "closeText": "#rewardCloseCaption"}
     return node("RewardPanel", rect(stretch=True, hit=True),
                 [{"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}, panel],
-                [dim("RewardDim"), card_node, close, confetti_emitter], uid="rewardPanel")
+                [dim("RewardDim"), card_node, confetti_emitter], uid="rewardPanel")
 
 
 def modal(name, uid, title, body_children, card_size=(820, 760), group=False, active=False, card_uid=None):

@@ -1,6 +1,7 @@
 // SDL events as the device delivers them (pushed here with SDL_PushEvent; needs no display):
 // touches map from normalised coordinates onto the screen, the first finger is the pointer, a tap
-// inside one frame is seen as both press and release, synthetic duplicates are ignored, keys and
+// inside one frame is seen as both press and release, synthetic duplicates are ignored, the wheel
+// and a trackpad's scroll add up over a frame, keys and
 // the back button arrive, leaving the window holds game time, closing the window asks to quit, and the
 // low-memory warning reaches its listeners.
 #include <SDL2/SDL.h>
@@ -139,6 +140,35 @@ TEST_F(SdlInputSourceTest, MouseEventsSynthesisedFromTouchesDoNotCountTwice) {
   Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);  // a touch made up from the mouse
   world.Frame();
   EXPECT_FALSE(input.GetMouseButtonDown(0));
+}
+
+// A wheel sends whole notches, a trackpad many fractions of one: the frame holds their sum, taken from
+// the precise values, and the next frame starts from nothing.
+TEST_F(SdlInputSourceTest, WheelAndTrackpadScrollAddUpOverTheFrameOnly) {
+  auto wheel = [](float x, float y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.x = static_cast<Sint32>(x);
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  wheel(0, -1);
+  world.Frame();
+  EXPECT_EQ(input.mouseScrollDelta(), Vec2(0, -1));
+  world.Frame();
+  EXPECT_EQ(input.mouseScrollDelta(), Vec2(0, 0)) << "a frame without a turn";
+  for (int i = 0; i < 3; ++i) wheel(0.5f, 0.25f);  // a trackpad's smooth scroll
+  world.Frame();
+  EXPECT_NEAR(input.mouseScrollDelta().x, 1.5f, 1e-6);
+  EXPECT_NEAR(input.mouseScrollDelta().y, 0.75f, 1e-6);
+  wheel(0, 2, SDL_TOUCH_MOUSEID);  // made up from a touch, which drives the pointer already
+  world.Frame();
+  EXPECT_EQ(input.mouseScrollDelta(), Vec2(0, 0));
+  EXPECT_FALSE(input.GetMouseButtonDown(0)) << "the wheel presses nothing";
 }
 
 TEST_F(SdlInputSourceTest, KeysAndTheBackButtonArriveWithoutRepeats) {

@@ -1,5 +1,6 @@
 // A masked scroll view as the shop lists use it: offsets held to the content's bounds, drags that
-// move the content with the finger and take over from the button pressed under it, and a mask
+// move the content with the finger and take over from the button pressed under it, the mouse wheel
+// and a trackpad's scroll, and a mask
 // that keeps items outside the viewport from being drawn or touched.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -201,6 +202,52 @@ TEST_F(ScrollRectTest, DragMovesTheContentByThePointerDistanceInCanvasUnits) {
     expected = expected * c.viewportScale;
     EXPECT_NEAR(shift.x, expected.x, 1e-3);
     EXPECT_NEAR(shift.y, expected.y, 1e-3);
+  }
+}
+
+// The wheel over the list scrolls it a row a notch (down for a turn towards the player, as a desktop
+// list does), a trackpad's fraction of a notch as far; elsewhere, or while a finger holds the list,
+// it does nothing; it never clicks the item under the pointer.
+TEST_F(ScrollRectTest, TheWheelOverTheViewportScrollsItByANotchAtATime) {
+  const Vec2 overItem = ItemCentre(1), overEmptyStrip{viewport->screenRect().x + 10, ItemCentre(1).y};
+  const Vec2 belowViewport{540, 610};
+  struct Case {
+    const char* what;
+    Vec2 at;
+    float start, notches, sensitivity;
+    bool held;
+    float offset;
+  } cases[] = {
+      {"a notch towards the player over an item", overItem, 0, -1, 100, false, 100},
+      {"three notches", overItem, 0, -3, 100, false, 300},
+      {"over the empty strip beside the items", overEmptyStrip, 0, -2, 100, false, 200},
+      {"a notch away goes back up", overItem, 400, 2, 100, false, 200},
+      {"away at the top stops there", overItem, 0, 1, 100, false, 0},
+      {"past the end stops there", overItem, 0, -10, 100, false, 600},
+      {"a trackpad's quarter notch", overItem, 0, -0.25f, 100, false, 25},
+      {"a list that asks for less a notch", overItem, 0, -1, 40, false, 40},
+      {"outside the viewport", belowViewport, 0, -1, 100, false, 0},
+      {"while a finger holds the list", overItem, 0, -1, 100, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scroll->scrollSensitivity = c.sensitivity;
+    scroll->SetScrollOffset({0, c.start});
+    for (ClickCounter* counter : counters) counter->clicks = 0;
+    if (c.held) {
+      input().Hold(c.at);
+      input().Push({true, c.at, {0, c.notches}});
+      input().Release();
+      world.Frames(3);
+    } else {
+      input().Wheel(c.at, {0, c.notches});
+      world.Frames(1);
+    }
+    EXPECT_FLOAT_EQ(scroll->scrollOffset().y, c.offset);
+    EXPECT_FLOAT_EQ(scroll->scrollOffset().x, 0) << "an up-down list does not move sideways";
+    if (!c.held) {
+      EXPECT_EQ(Clicks(), 0);
+    }
   }
 }
 

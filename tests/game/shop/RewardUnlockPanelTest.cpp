@@ -1,12 +1,16 @@
 // The free-skin panel: which locked skins it finds and in what order (every row once, character 0,
 // rope 0, character 1, rope 1, …, then the rest of the longer list), handing out the first, and the
-// video that makes it owned; on a small shop of hand-made rows, and on the real scene.
+// video that makes it owned, what the card shows before and after, and the close actions; on a small
+// shop of hand-made rows, and on the real scene.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/anim/SkeletonData.h"
+#include "engine/anim/SkeletonGraphic.h"
+#include "engine/core/BoundAction.h"
 #include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Prefs.h"
@@ -95,6 +99,10 @@ TEST_F(SmallShop, AShopWithoutRopesOrCharactersHasNothingToOffer) {
 class RewardUnlockPanelTest : public ShopFixture {
  protected:
   RewardUnlockPanel& panel() { return *UI_InGame::_->reward; }
+  std::string FigureSkin() {
+    const engine::SkinData* skin = panel().skinShow->skeleton()->skeleton()->skin();
+    return skin ? skin->name : "";
+  }
 };
 
 TEST_F(RewardUnlockPanelTest, TheFirstLockedSkinIsHandedOutAndAVideoMakesItOwnedAndWorn) {
@@ -102,10 +110,17 @@ TEST_F(RewardUnlockPanelTest, TheFirstLockedSkinIsHandedOutAndAVideoMakesItOwned
   ASSERT_EQ(panel().GetLockedSkinCount(), (shop().data->Count() - 50) + (shop().dataToilets->Count() - 50));
   panel().Show(true);
   panel().GetRandomSkin();
-  EXPECT_EQ(panel().panelTitle->text, "CHARACTOR UNLOCKED");
+  EXPECT_EQ(panel().panelTitle->text, "CHARACTER UNLOCKED");
   EXPECT_EQ(Prefs::GetInt("unlocked-50"), 1) << "for sale even without the video";
   EXPECT_EQ(Prefs::GetInt("bought-50"), 0);
   EXPECT_TRUE(panel().skinImage->sprite == Character(50).itemImage->sprite);
+  // The card shows the character wearing it, not a picture beside an undressed one.
+  const std::string skin = shop().data->GetItem(50)->skinId;
+  ASSERT_TRUE(panel().skinShow);
+  EXPECT_TRUE(panel().skinShow->gameObject()->activeSelf());
+  EXPECT_FALSE(panel().skinImage->gameObject()->activeSelf());
+  EXPECT_EQ(FigureSkin(), skin);
+  EXPECT_EQ(panel().closeText->text, "LATER");
 
   ads.Answer(ShowResult::Skipped);
   panel().GetSkin();
@@ -118,12 +133,33 @@ TEST_F(RewardUnlockPanelTest, TheFirstLockedSkinIsHandedOutAndAVideoMakesItOwned
             shop().data->GetItem(50)->skinId);
   EXPECT_EQ(panel().panelTitle->text, "YOU GOT IT");
   EXPECT_FALSE(panel().getButton->gameObject()->activeSelf());
+  EXPECT_EQ(FigureSkin(), skin) << "the new skin stays on show";
+  EXPECT_EQ(panel().closeText->text, "CONTINUE") << "one button left, and it says what it does";
 
-  // The next hand-out is the first rope past the grant.
+  // The next hand-out is the first rope past the grant: its picture, no figure.
   ASSERT_GT(panel().GetLockedSkinCount(), 0);
   panel().GetRandomSkin();
   EXPECT_EQ(panel().panelTitle->text, "ROPE UNLOCKED");
   EXPECT_EQ(Prefs::GetInt("unlocked-toilet50"), 1);
+  EXPECT_TRUE(panel().skinImage->gameObject()->activeSelf());
+  EXPECT_TRUE(panel().skinImage->sprite == Rope(50).itemImage->sprite);
+  EXPECT_FALSE(panel().skinShow->gameObject()->activeSelf());
+  EXPECT_EQ(panel().closeText->text, "LATER");
+}
+
+TEST_F(RewardUnlockPanelTest, TheCloseActionsRunOnceEachTimeThePanelHides) {
+  int closed = 0;
+  engine::ComponentType::Action count{nullptr, [&](engine::Component&, const nlohmann::json&) { ++closed; }};
+  panel().actionWhenClose = {engine::BoundAction(UI_InGame::_.get(), &count, nullptr, "Count")};
+  panel().Show(true);
+  EXPECT_EQ(closed, 0) << "not on opening";
+  panel().Show(false);
+  EXPECT_EQ(closed, 1);
+  for (int i = 0; i < 200; ++i) world->Frame();  // the close-button delay ends: it runs nothing
+  EXPECT_EQ(closed, 1);
+  panel().Show(true);
+  panel().Show(false);
+  EXPECT_EQ(closed, 2);
 }
 
 TEST_F(RewardUnlockPanelTest, TheCloseButtonShowsThreeSecondsAfterThePanelOpensOrCloses) {

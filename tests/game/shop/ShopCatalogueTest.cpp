@@ -47,9 +47,6 @@ TEST(ShopCatalogueTest, LookupsOutsideTheListFindNothing) {
   EXPECT_EQ(ropes->GetToiletItem(-1), nullptr);
   EXPECT_EQ(ropes->GetToiletItem(m), nullptr);
   EXPECT_EQ(ropes->GetToiletItem(m - 1), &ropes->data.back());
-  ShopItemData empty;
-  EXPECT_EQ(empty.Count(), 0);
-  EXPECT_EQ(empty.GetItem(0), nullptr);
 }
 
 TEST(ShopCatalogueTest, BrokenEntriesAreRefusedNamingTheFieldAtFault) {

@@ -368,11 +368,13 @@ TEST_F(WinScreenTest, TheX3VideoPaysTwiceMoreOnlyWhenFinished) {
       EXPECT_TRUE(nextOnLoseButton->interactable);
       EXPECT_EQ(ActiveCoins(), 0);
       EXPECT_EQ(coinLabel->txt->text, "100");
+      EXPECT_EQ(ui().rewardText->text, "+100 <sprite=0>");
       AdsClients::Use(&ads);
       continue;
     }
     EXPECT_EQ(engine::Prefs::GetInt("coin"), 300);
     EXPECT_EQ(engine::Prefs::GetInt("TotalEarn"), 300);
+    EXPECT_EQ(ui().rewardText->text, "+300 <sprite=0>") << "the label says what the level paid in all";
     EXPECT_FALSE(rewardAdsButton->activeSelf());
     EXPECT_FALSE(nextOnLoseButton->interactable);
     auto coins = FlyingCoins();
