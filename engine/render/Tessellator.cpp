@@ -57,6 +57,9 @@ std::vector<int> Cut(const std::vector<Vec2>& poly) {
   EarClipping::Rules rules;
   rules.coincidentBlocks = false;
   rules.flat = Flat;
+  // Fans from a corner, as this renderer has always cut: a shape billions of pixels wide round the
+  // view is drawn whole only so (OffscreenRenderTest).
+  rules.stayAfterCut = true;
   EarClipping::Result cut = EarClipping::Clip(poly, rules);
   // No ear left (a self-crossing outline, or a flat remnant): fan what remains.
   const std::vector<int>& ring = cut.remaining;

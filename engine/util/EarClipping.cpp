@@ -67,6 +67,7 @@ EarClipping::Result EarClipping::Clip(std::span<const Vec2> points, const Rules&
       V.erase(V.begin() + v);
       --nv;
       count = 2 * nv;
+      if (rules.stayAfterCut) v = v > 0 ? v - 1 : nv - 1;
       continue;
     }
     if (Snip(u, v, w, nv, V, points, rules)) {
@@ -74,6 +75,7 @@ EarClipping::Result EarClipping::Clip(std::span<const Vec2> points, const Rules&
       V.erase(V.begin() + v);
       --nv;
       count = 2 * nv;
+      if (rules.stayAfterCut) v = v > 0 ? v - 1 : nv - 1;  // the next try starts from u again
     }
   }
   return result;

@@ -28,6 +28,9 @@ class EarClipping {
     // A point repeated next to itself needs it, or the two split the corner they stand on into two
     // flat ones that can never be cut.
     bool (*flat)(Vec2 a, Vec2 b, Vec2 c) = nullptr;
+    // After a cut, try next the corner it left (the cut vertex's two neighbours and the one after)
+    // instead of moving on: a convex outline then comes out as a fan from its last point.
+    bool stayAfterCut = false;
   };
   struct Result {
     std::vector<int> triangles;  // index triples in clipping order, each counter-clockwise
