@@ -8,23 +8,16 @@
 // --strokes reads the winning strokes from `lasso validate-levels --json` output (so two builds can
 // be compared on the same strokes); without it the bot searches them first. The same seed plays the
 // same perturbations. Prints a table per level and the overall rate; exit 1 on bad arguments.
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 #include "engine/time/GameClock.h"
@@ -34,6 +27,7 @@
 #include "game/level/ObjManager.h"
 #include "game/rope/DragRope.h"
 #include "src/Attempt.h"
+#include "src/ChildJobs.h"
 #include "src/LevelValidator.h"
 
 namespace {
@@ -151,17 +145,6 @@ nlohmann::json LevelRun(int level, int countTime, const std::string& stroke, uin
   return {{"level", level}, {"runs", runs}};
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 struct Job {
   int level, countTime;
   std::string stroke;
@@ -169,63 +152,19 @@ struct Job {
 
 // Each level in a child process of its own (the game scene is one per process), `jobs` at a time.
 std::vector<nlohmann::json> RunAll(const std::vector<Job>& work, int jobs, uint32_t seed) {
-  struct Child {
-    pid_t pid;
-    int fd;
-    size_t slot;
-    std::string out;
-  };
+  const std::vector<lasso::ChildOutcome> outcomes = lasso::RunChildJobs(work.size(), jobs, [&](size_t i) {
+    try {
+      return LevelRun(work[i].level, work[i].countTime, work[i].stroke, seed).dump();
+    } catch (const std::exception& e) {
+      return nlohmann::json{{"level", work[i].level}, {"error", e.what()}}.dump();
+    }
+  });
   std::vector<nlohmann::json> results(work.size());
-  std::vector<Child> running;
-  size_t next = 0;
-  const pid_t parent = getpid();
-  std::fflush(stdout);
-  while (next < work.size() || !running.empty()) {
-    while (next < work.size() && static_cast<int>(running.size()) < jobs) {
-      int fds[2];
-      if (pipe(fds) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-      pid_t pid = fork();
-      if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-      if (pid == 0) {
-        lasso::DieWithParent(parent);
-        close(fds[0]);
-        std::string text;
-        try {
-          text = LevelRun(work[next].level, work[next].countTime, work[next].stroke, seed).dump();
-        } catch (const std::exception& e) {
-          text = nlohmann::json{{"level", work[next].level}, {"error", e.what()}}.dump();
-        }
-        bool ok = WriteAll(fds[1], text);
-        close(fds[1]);
-        _exit(ok ? 0 : 1);
-      }
-      close(fds[1]);
-      running.push_back({pid, fds[0], next++, ""});
-    }
-    std::vector<pollfd> polls;
-    for (Child& c : running) polls.push_back({c.fd, POLLIN, 0});
-    if (poll(polls.data(), polls.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
-    }
-    for (size_t i = polls.size(); i-- > 0;) {
-      if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buf[8192];
-      ssize_t n = read(running[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        running[i].out.append(buf, static_cast<size_t>(n));
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      close(running[i].fd);
-      waitpid(running[i].pid, nullptr, 0);
-      nlohmann::json& r = results[running[i].slot];
-      try {
-        r = nlohmann::json::parse(running[i].out);
-      } catch (const std::exception&) {
-        r = {{"level", work[running[i].slot].level}, {"error", "the level's process ended without a result"}};
-      }
-      running.erase(running.begin() + static_cast<long>(i));
+  for (size_t i = 0; i < work.size(); ++i) {
+    try {
+      results[i] = nlohmann::json::parse(outcomes[i].out);
+    } catch (const std::exception&) {
+      results[i] = {{"level", work[i].level}, {"error", "the level's process ended without a result"}};
     }
   }
   return results;

@@ -5,15 +5,10 @@
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +36,7 @@
 #include "game/level/testObj.h"
 #include "game/rope/DragRope.h"
 #include "src/Attempt.h"
+#include "src/ChildJobs.h"
 
 namespace lasso {
 
@@ -784,17 +780,6 @@ std::vector<std::pair<std::string, std::vector<Vec2>>> SimpleStrokes(const Level
           {"hull cw", StrokeAlong(hullLoop, map.anchor, true, kSlowSpacing)}};
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string FormatStroke(const std::vector<Vec2>& points) {
@@ -964,96 +949,30 @@ LevelVerdict LevelValidator::Validate(int level) const {
   return v;
 }
 
-void DieWithParent(pid_t parent) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != parent) _exit(1);  // the parent died before the line above could matter
-}
-
 std::vector<LevelVerdict> LevelValidator::ValidateAll(const std::vector<int>& levels, int jobs) const {
-  struct Child {
-    pid_t pid;
-    int fd;
-    size_t slot;
-    std::string out;
-    std::chrono::steady_clock::time_point deadline;
-  };
+  const std::vector<ChildOutcome> outcomes = RunChildJobs(
+      levels.size(), jobs, [&](size_t i) { return Validate(levels[i]).ToJson().dump(); },
+      _options.levelSeconds);
   std::vector<LevelVerdict> verdicts(levels.size());
-  std::vector<Child> running;
-  size_t next = 0;
-  const pid_t parent = getpid();
-  std::fflush(stdout);
-  std::fflush(stderr);
-  auto finish = [&](Child& c) {
-    close(c.fd);
-    int status = 0;
-    waitpid(c.pid, &status, 0);
-    LevelVerdict& v = verdicts[c.slot];
-    try {
-      v = LevelVerdict::FromJson(nlohmann::json::parse(c.out));
-    } catch (const std::exception&) {
-      v = LevelVerdict{};
-      v.level = levels[c.slot];
-      v.error = WIFSIGNALED(status) ? "the level's process died of signal " + std::to_string(WTERMSIG(status))
-                                    : "the level's process ended without a verdict";
-    }
-  };
-  while (next < levels.size() || !running.empty()) {
-    while (next < levels.size() && static_cast<int>(running.size()) < std::max(1, jobs)) {
-      int fds[2];
-      if (pipe(fds) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-      pid_t pid = fork();
-      if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-      if (pid == 0) {
-        DieWithParent(parent);
-        close(fds[0]);
-        for (Child& c : running) close(c.fd);
-        bool ok = WriteAll(fds[1], Validate(levels[next]).ToJson().dump());
-        close(fds[1]);
-        _exit(ok ? 0 : 1);
-      }
-      close(fds[1]);
-      auto limit = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(_options.levelSeconds));
-      running.push_back({pid, fds[0], next, "", std::chrono::steady_clock::now() + limit});
-      ++next;
-    }
-    // A level whose search runs past its time is stopped and reported, not waited on.
-    auto now = std::chrono::steady_clock::now();
-    for (size_t i = running.size(); i-- > 0;) {
-      if (now < running[i].deadline) continue;
-      kill(running[i].pid, SIGKILL);
-      close(running[i].fd);
-      waitpid(running[i].pid, nullptr, 0);
-      LevelVerdict& v = verdicts[running[i].slot];
-      v = LevelVerdict{};
-      v.level = levels[running[i].slot];
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const ChildOutcome& o = outcomes[i];
+    LevelVerdict& v = verdicts[i];
+    if (o.timedOut) {
+      // A level whose search ran past its time was stopped and is reported, not waited on.
+      v.level = levels[i];
       v.seconds = _options.levelSeconds;
       char why[96];
       std::snprintf(why, sizeof why, "gave up after %g s (the time limit of a level)", _options.levelSeconds);
       v.error = why;
-      running.erase(running.begin() + static_cast<long>(i));
+      continue;
     }
-    if (running.empty()) continue;
-    auto soonest = running.front().deadline;
-    for (Child& c : running) soonest = std::min(soonest, c.deadline);
-    long waitMs = std::max<long>(
-        1, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(soonest - now).count()) + 1);
-    std::vector<pollfd> polls;
-    for (Child& c : running) polls.push_back({c.fd, POLLIN, 0});
-    if (poll(polls.data(), polls.size(), static_cast<int>(std::min<long>(waitMs, 60000))) < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
-    }
-    for (size_t i = polls.size(); i-- > 0;) {
-      if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buf[8192];
-      ssize_t n = read(running[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        running[i].out.append(buf, static_cast<size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        finish(running[i]);
-        running.erase(running.begin() + static_cast<long>(i));
-      }
+    try {
+      v = LevelVerdict::FromJson(nlohmann::json::parse(o.out));
+    } catch (const std::exception&) {
+      v = LevelVerdict{};
+      v.level = levels[i];
+      v.error = o.signal ? "the level's process died of signal " + std::to_string(o.signal)
+                         : "the level's process ended without a verdict";
     }
   }
   return verdicts;

@@ -3,8 +3,6 @@
 // nothing loses by the empty-rope rule. Levels can run in parallel child processes.
 #pragma once
 
-#include <sys/types.h>
-
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -60,11 +58,6 @@ class LevelValidator {
  private:
   ValidatorOptions _options;
 };
-
-// First thing in a worker process just forked by `parent`: the worker is killed when its parent dies,
-// by kill -9 as well, instead of running on alone; it ends at once if the parent is already gone.
-// Call it in a child forked from the main thread (the kernel watches the thread that forked).
-void DieWithParent(pid_t parent);
 
 // Points → "x,y;x,y;…" with 2 decimals, as `lasso simulate --stroke` reads them.
 std::string FormatStroke(const std::vector<engine::Vec2>& points);

@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsLimits.h"
+#include "engine/util/EarClipping.h"
 
 namespace engine {
 namespace {
 
 float Cross(Vec2 o, Vec2 a, Vec2 b) { return Vec2::Cross(a - o, b - o); }
-
-float SignedArea(const std::vector<Vec2>& p) {
-  float a = 0;
-  for (size_t i = 0, n = p.size(); i < n; ++i) a += Vec2::Cross(p[i], p[(i + 1) % n]);
-  return a * 0.5f;
-}
 
 // Strictly left of a→b, with a tolerance relative to the lengths involved.
 bool LeftTurn(Vec2 a, Vec2 b, Vec2 c) {
@@ -52,39 +47,23 @@ bool SelfIntersects(const std::vector<Vec2>& p) {
   return false;
 }
 
-bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-  return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
-}
-
 bool IsConvex(const std::vector<Vec2>& p) {
   for (size_t i = 0, n = p.size(); i < n; ++i)
     if (!LeftTurn(p[i], p[(i + 1) % n], p[(i + 2) % n])) return false;
   return true;
 }
 
-// Ear clipping of a counter-clockwise simple polygon into triangles (indices).
+// Ear clipping of a counter-clockwise simple polygon into triangles (indices). An ear must turn
+// left by more than the sliver tolerance; the last three corners are the last triangle whatever
+// their turn (a sliver there is dropped by SafeHull).
 bool Triangulate(const std::vector<Vec2>& p, std::vector<std::vector<int>>& triangles) {
-  std::vector<int> left(p.size());
-  for (size_t i = 0; i < p.size(); ++i) left[i] = static_cast<int>(i);
-  while (left.size() > 3) {
-    bool clipped = false;
-    for (size_t i = 0, n = left.size(); i < n && !clipped; ++i) {
-      int a = left[(i + n - 1) % n], b = left[i], c = left[(i + 1) % n];
-      if (!LeftTurn(p[a], p[b], p[c])) continue;
-      bool empty = true;
-      for (int k : left)
-        if (k != a && k != b && k != c && InTriangle(p[k], p[a], p[b], p[c])) {
-          empty = false;
-          break;
-        }
-      if (!empty) continue;
-      triangles.push_back({a, b, c});
-      left.erase(left.begin() + static_cast<long>(i));
-      clipped = true;
-    }
-    if (!clipped) return false;
-  }
-  triangles.push_back(left);
+  EarClipping::Rules rules;
+  rules.convex = LeftTurn;
+  EarClipping::Result cut = EarClipping::Clip(p, rules);
+  if (cut.remaining.size() > 3) return false;
+  cut.triangles.insert(cut.triangles.end(), cut.remaining.begin(), cut.remaining.end());
+  for (size_t t = 0; t + 2 < cut.triangles.size(); t += 3)
+    triangles.push_back({cut.triangles[t], cut.triangles[t + 1], cut.triangles[t + 2]});
   return true;
 }
 
@@ -152,7 +131,7 @@ bool ConvexDecomposition::Split(const std::vector<Vec2>& outline, std::vector<st
   }
   if (p.size() < 3) return fail("the outline has fewer than 3 distinct corners");
   if (SelfIntersects(p)) return fail("the outline crosses itself");
-  float area = SignedArea(p);
+  float area = EarClipping::Area(p);
   if (std::fabs(area) < kMinArea) return fail("the outline has no area");
   if (area < 0) std::reverse(p.begin(), p.end());
 
@@ -202,7 +181,7 @@ std::vector<Vec2> ConvexDecomposition::SafeHull(const std::vector<Vec2>& corners
     h[k++] = w[i - 1];
   }
   h.resize(k - 1);
-  if (h.size() < 3 || SignedArea(h) < kMinArea) return {};
+  if (h.size() < 3 || EarClipping::Area(h) < kMinArea) return {};
   for (size_t i = 0; i < h.size(); ++i)
     if (Vec2::Distance(h[i], h[(i + 1) % h.size()]) < 0.5f * kMinSpacing) return {};
   return h;

@@ -1,10 +1,11 @@
-// Ear clipping and the point loops of circles and rounded rectangles.
+// Ear clipping (EarClipping, with its own rules) and the point loops of circles and rounded rectangles.
 #include "engine/render/Tessellator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/util/EarClipping.h"
 #include "engine/util/Fnv1a.h"
 
 namespace engine {
@@ -12,12 +13,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-  // Inside or on an edge (counter-clockwise a, b, c): a vertex lying on the cut a–c would leave
-  // part of the triangle outside the polygon, so it blocks the ear too.
-  float d1 = Vec2::Cross(b - a, p - a), d2 = Vec2::Cross(c - b, p - b), d3 = Vec2::Cross(a - c, p - c);
-  return d1 >= -1e-9f && d2 >= -1e-9f && d3 >= -1e-9f;
-}
+// A repeated point or one on the straight line through its neighbours.
+bool Flat(Vec2 a, Vec2 b, Vec2 c) { return std::fabs(Vec2::Cross(b - a, c - b)) <= 1e-12f; }
 
 // Ear clipping proper.
 std::vector<int> Cut(const std::vector<Vec2>& poly);
@@ -55,45 +52,20 @@ std::vector<int> Tessellator::Triangulate(const std::vector<Vec2>& poly) {
 namespace {
 
 std::vector<int> Cut(const std::vector<Vec2>& poly) {
-  std::vector<int> out;
-  const int n = static_cast<int>(poly.size());
-  if (n < 3) return out;
-  std::vector<int> ring(n);
-  for (int i = 0; i < n; ++i) ring[i] = i;
-  if (Tessellator::SignedArea(poly) < 0) std::reverse(ring.begin(), ring.end());
-  out.reserve((n - 2) * 3);
-  int guard = 0;
-  size_t i = 0;
-  while (ring.size() > 3 && guard < static_cast<int>(ring.size())) {
-    size_t k = ring.size();
-    int ia = ring[(i + k - 1) % k], ib = ring[i % k], ic = ring[(i + 1) % k];
-    Vec2 a = poly[ia], b = poly[ib], c = poly[ic];
-    float turn = Vec2::Cross(b - a, c - b);
-    if (std::fabs(turn) <= 1e-12f) {  // a repeated or collinear point encloses nothing: drop it
-      ring.erase(ring.begin() + static_cast<long>(i % k));
-      if (i >= ring.size()) i = 0;
-      continue;
-    }
-    bool ear = turn > 0;
-    for (size_t j = 0; ear && j < k; ++j) {
-      int q = ring[j];
-      Vec2 pq = poly[q];
-      if (q == ia || q == ib || q == ic || pq == a || pq == b || pq == c) continue;
-      if (InTriangle(pq, a, b, c)) ear = false;
-    }
-    if (ear) {
-      out.insert(out.end(), {ia, ib, ic});
-      ring.erase(ring.begin() + static_cast<long>(i % k));
-      guard = 0;
-      if (i >= ring.size()) i = 0;
-    } else {
-      i = (i + 1) % k;
-      ++guard;
-    }
-  }
-  // Three left, or no ear found (a self-crossing outline): fan what remains.
-  for (size_t j = 1; j + 1 < ring.size(); ++j) out.insert(out.end(), {ring[0], ring[j], ring[j + 1]});
-  return out;
+  // A point given twice (a keyhole cut into a hole, a closing point) stands on an ear's corner
+  // without being in the ear: it must not block it. Flat corners enclose nothing: dropped.
+  EarClipping::Rules rules;
+  rules.coincidentBlocks = false;
+  rules.flat = Flat;
+  // Fans from a corner, as this renderer has always cut: a shape billions of pixels wide round the
+  // view is drawn whole only so (OffscreenRenderTest).
+  rules.stayAfterCut = true;
+  EarClipping::Result cut = EarClipping::Clip(poly, rules);
+  // No ear left (a self-crossing outline, or a flat remnant): fan what remains.
+  const std::vector<int>& ring = cut.remaining;
+  for (size_t j = 1; j + 1 < ring.size(); ++j)
+    cut.triangles.insert(cut.triangles.end(), {ring[0], ring[j], ring[j + 1]});
+  return cut.triangles;
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
-#include "engine/render/Stroker.h"
-#include "engine/render/Tessellator.h"
+#include "engine/render/ShapeMesh.h"
 #include "engine/render/TextDrawer.h"
 
 namespace engine {
@@ -79,23 +78,8 @@ void Text::DrawSprite(UIDrawContext& context, int index, Rect box, float alpha) 
   Vec2 centre = box.center();
   auto map = [&](Vec2 p) { return centre + p * unit; };
   Mesh mesh;
-  for (const Shape& shape : sprite->shapes) {
-    Color c = shape.color;
-    c.a *= alpha;
-    if (c.a <= 0) continue;
-    std::vector<Vec2> outline = shape.Outline(unit);
-    if (shape.fill) {
-      Tessellator::Fill(outline, c, mesh, map);
-    } else {
-      for (Vec2& p : outline) p = map(p);
-      StrokeStyle style;
-      float w = shape.outlineWidth * unit;
-      style.width = [w](float) { return w; };
-      style.color = [c](float) { return c; };
-      style.closed = true;
-      Stroker::Stroke(outline, style, mesh);
-    }
-  }
+  for (const Shape& shape : sprite->shapes)
+    ShapeMesh::Append(shape, Color{1, 1, 1, alpha}, unit, unit, map, mesh);
   context.Submit(mesh, nullptr);
 }
 

@@ -15,7 +15,8 @@ void BaseAnimSpine::Start() {
     if (previous) previous(entry);
     if (self) self->OnAnimationComplete(entry);
   };
-  state->onEvent = [previous = state->onEvent, self](engine::TrackEntry& entry, const engine::AnimationEvent& e) {
+  state->onEvent = [previous = state->onEvent, self](engine::TrackEntry& entry,
+                                                     const engine::AnimationEvent& e) {
     if (previous) previous(entry, e);
     if (self) self->HandleSpineEvent(entry, e);
   };
@@ -23,33 +24,11 @@ void BaseAnimSpine::Start() {
 
 void BaseAnimSpine::SetSkinSkeleton(std::string skin) {
   engine::Log::Info("Set skin:<color=#e00b84>" + skin + "</color>");
-  if (engine::Skeleton* s = skeletonAnimation ? skeletonAnimation->skeleton() : nullptr)
-    CharacterAnimation::SetSkin(*s, skin, *gameObject());
-}
-
-void BaseAnimSpine::SetStateLoop(std::string state) {
-  if (!skeletonAnimation) return;
-  CharacterAnimation::Play(skeletonAnimation->state(), animLayer, state, true, *gameObject());
+  Dress(skin);
 }
 
 void BaseAnimSpine::SetState(AnimState state, bool isLoop) {
-  if (!skeletonAnimation) return;
-  _currentState = state;
-  const std::string* name = nullptr;
-  float speed = 1;
-  switch (state) {
-    case AnimState::Idle: name = &idleAnim, speed = animSpeedIdle; break;
-    case AnimState::Run: name = &runAnim, speed = animSpeedRun; break;
-    case AnimState::Jump: name = &jumpLxAnim, speed = animSpeedJumpLx; break;
-    case AnimState::Win: name = &winAnim, speed = animSpeedWin; break;
-    case AnimState::Lose: name = &loseAnim, speed = animSpeedLose; break;
-    case AnimState::JumpToilet: name = &jumpAnim, speed = animSpeedJump; break;
-    case AnimState::None: return;
-  }
-  if (!name) return;
-  if (engine::TrackEntry* entry =
-          CharacterAnimation::Play(skeletonAnimation->state(), animLayer, *name, isLoop, *gameObject()))
-    entry->timeScale = speed;
+  PlayState(state, isLoop, {&jumpLxAnim, animSpeedJumpLx});
 }
 
 void BaseAnimSpine::HandleSpineEvent(engine::TrackEntry&, const engine::AnimationEvent& e) {
@@ -91,24 +70,13 @@ engine::FieldMaker<BaseAnimSpine::AnimEventAction> engine::FieldTraits<BaseAnimS
 }
 
 void BaseAnimSpine::Register(engine::ComponentRegistry& registry) {
-  registry.Add<BaseAnimSpine>("BaseAnimSpine")
-      .Field("skeletonAnimation", &BaseAnimSpine::skeletonAnimation)
-      .Field("idleAnim", &BaseAnimSpine::idleAnim)
-      .Field("animSpeedIdle", &BaseAnimSpine::animSpeedIdle)
-      .Field("runAnim", &BaseAnimSpine::runAnim)
-      .Field("animSpeedRun", &BaseAnimSpine::animSpeedRun)
+  auto type = registry.Add<BaseAnimSpine>("BaseAnimSpine");
+  RegisterStateFields(type);
+  type.Field("skeletonAnimation", &BaseAnimSpine::skeletonAnimation)
       .Field("jumpLxAnim", &BaseAnimSpine::jumpLxAnim)
       .Field("animSpeedJumpLx", &BaseAnimSpine::animSpeedJumpLx)
-      .Field("winAnim", &BaseAnimSpine::winAnim)
-      .Field("animSpeedWin", &BaseAnimSpine::animSpeedWin)
-      .Field("loseAnim", &BaseAnimSpine::loseAnim)
-      .Field("animSpeedLose", &BaseAnimSpine::animSpeedLose)
-      .Field("jumpAnim", &BaseAnimSpine::jumpAnim)
-      .Field("animSpeedJump", &BaseAnimSpine::animSpeedJump)
-      .Field("animLayer", &BaseAnimSpine::animLayer)
       .Field("onJumpEnd", &BaseAnimSpine::onJumpEnd)
       .Field("listAnimEventAction", &BaseAnimSpine::listAnimEventAction)
       .Action("SetSkinSkeleton", &BaseAnimSpine::SetSkinSkeleton)
-      .Action("SetStateLoop", &BaseAnimSpine::SetStateLoop)
       .Action("SetSortingLayerView", &BaseAnimSpine::SetSortingLayerView);
 }

@@ -9,41 +9,30 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/BoundAction.h"
-#include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "game/characters/AnimState.h"
+#include "game/characters/SpineCharacter.h"
 
 //   { "type": "BaseAnimSpine", "skeletonAnimation": "#boy", "idleAnim": "idle", "runAnim": "run",
 //     "winAnim": "win", "animSpeedWin": 0.5, "jumpAnim": "jump", "onJumpEnd": [ … ],
 //     "listAnimEventAction": [ { "animEvent": "step", "state": "Run",
 //                                "action": [ { "target": "#dust", "call": "Play" } ] } ] }
-class BaseAnimSpine : public engine::Component {
+class BaseAnimSpine : public SpineCharacter {
  public:
   struct AnimEventAction {
-    std::string animEvent;                   // the user-event name to react to
+    std::string animEvent;  // the user-event name to react to
     std::vector<engine::BoundAction> action;
-    AnimState state = AnimState::None;       // carried in data; matching uses the name alone
+    AnimState state = AnimState::None;  // carried in data; matching uses the name alone
   };
 
-  std::string idleAnim;
-  float animSpeedIdle = 1;
-  std::string runAnim;
-  float animSpeedRun = 1;
-  std::string jumpLxAnim;
+  // idleAnim … animSpeedJump: SpineCharacter
+  std::string jumpLxAnim;  // for Jump
   float animSpeedJumpLx = 1;
-  std::string winAnim;
-  float animSpeedWin = 1;
-  std::string loseAnim;
-  float animSpeedLose = 1;
-  std::string jumpAnim;
-  float animSpeedJump = 1;
   std::vector<engine::BoundAction> onJumpEnd;  // fired on each completion while in JumpToilet
   std::vector<AnimEventAction> listAnimEventAction;
 
   engine::SkeletonAnimation* GetSkelektonAnim() const { return skeletonAnimation.get(); }
   void SetSkinSkeleton(std::string skin);
-  // Plays the animation named `state` on the character's track, looping, at its current speed.
-  void SetStateLoop(std::string state);
   // Records `state` and plays its animation at its speed; without a skeleton nothing happens at all.
   virtual void SetState(AnimState state, bool isLoop);
   // Fires, in list order, the actions of every entry named like the event.
@@ -52,17 +41,14 @@ class BaseAnimSpine : public engine::Component {
   // Where the skeleton draws among the world's renderers (higher: in front).
   virtual void SetSortingLayerView(int index);
 
-  AnimState currentState() const { return _currentState; }
-
   static void Register(engine::ComponentRegistry& registry);
 
  protected:
   // Hooks the skeleton's completion and user-event notices, once.
   void Start() override;
+  engine::SkeletonPlayer* Player() const override { return skeletonAnimation.get(); }
 
   engine::Ref<engine::SkeletonAnimation> skeletonAnimation;
-  int animLayer = 0;
-  AnimState _currentState = AnimState::None;
 };
 
 template <>

@@ -11,35 +11,10 @@ void BaseGraphicSpine::ScaleSpeed(float scale) {
     state->timeScale = scale;
 }
 
-void BaseGraphicSpine::SetSkinSkeletonGraphic(std::string skin) {
-  if (engine::Skeleton* s = skeletonGraphic ? skeletonGraphic->skeleton() : nullptr)
-    CharacterAnimation::SetSkin(*s, skin, *gameObject());
-}
+void BaseGraphicSpine::SetSkinSkeletonGraphic(std::string skin) { Dress(skin); }
 
-void BaseGraphicSpine::SetStateLoop(std::string state) {
-  if (!skeletonGraphic) return;
-  CharacterAnimation::Play(skeletonGraphic->state(), animLayer, state, true, *gameObject());
-}
-
-void BaseGraphicSpine::SetState(AnimState state, bool isLoop) {
-  if (!skeletonGraphic) return;
-  _currentState = state;
-  const std::string* name = nullptr;
-  float speed = 1;
-  switch (state) {
-    case AnimState::Idle: name = &idleAnim, speed = animSpeedIdle; break;
-    case AnimState::Run: name = &runAnim, speed = animSpeedRun; break;
-    case AnimState::Win: name = &winAnim, speed = animSpeedWin; break;
-    case AnimState::Lose: name = &loseAnim, speed = animSpeedLose; break;
-    case AnimState::JumpToilet: name = &jumpAnim, speed = animSpeedJump; break;
-    case AnimState::None:
-    case AnimState::Jump: return;  // a UI character has no such animation
-  }
-  if (!name) return;
-  if (engine::TrackEntry* entry =
-          CharacterAnimation::Play(skeletonGraphic->state(), animLayer, *name, isLoop, *gameObject()))
-    entry->timeScale = speed;
-}
+// A UI character has no Jump animation.
+void BaseGraphicSpine::SetState(AnimState state, bool isLoop) { PlayState(state, isLoop, {}); }
 
 void BaseGraphicSpine::SetStateAndWait(AnimState state) {
   if (!gameObject()->activeInHierarchy()) return;
@@ -91,25 +66,14 @@ engine::Routine BaseGraphicSpine::SetStateRoutine(AnimState state) {
 }
 
 void BaseGraphicSpine::Register(engine::ComponentRegistry& registry) {
-  registry.Add<BaseGraphicSpine>("BaseGraphicSpine")
-      .Field("skeletonGraphic", &BaseGraphicSpine::skeletonGraphic)
-      .Field("idleAnim", &BaseGraphicSpine::idleAnim)
-      .Field("animSpeedIdle", &BaseGraphicSpine::animSpeedIdle)
-      .Field("runAnim", &BaseGraphicSpine::runAnim)
-      .Field("animSpeedRun", &BaseGraphicSpine::animSpeedRun)
-      .Field("winAnim", &BaseGraphicSpine::winAnim)
-      .Field("animSpeedWin", &BaseGraphicSpine::animSpeedWin)
-      .Field("loseAnim", &BaseGraphicSpine::loseAnim)
-      .Field("animSpeedLose", &BaseGraphicSpine::animSpeedLose)
-      .Field("jumpAnim", &BaseGraphicSpine::jumpAnim)
-      .Field("animSpeedJump", &BaseGraphicSpine::animSpeedJump)
+  auto type = registry.Add<BaseGraphicSpine>("BaseGraphicSpine");
+  RegisterStateFields(type);
+  type.Field("skeletonGraphic", &BaseGraphicSpine::skeletonGraphic)
       .Field("onRunEnd", &BaseGraphicSpine::onRunEnd)
       .Field("onWinEnd", &BaseGraphicSpine::onWinEnd)
       .Field("onLoseEnd", &BaseGraphicSpine::onLoseEnd)
       .Field("onJumpEnd", &BaseGraphicSpine::onJumpEnd)
-      .Field("animLayer", &BaseGraphicSpine::animLayer)
       .Action("ScaleSpeed", &BaseGraphicSpine::ScaleSpeed)
       .Action("SetStateAndWait", &BaseGraphicSpine::SetStateAndWait)
-      .Action("SetStateLoop", &BaseGraphicSpine::SetStateLoop)
       .Action("SetSkinSkeletonGraphic", &BaseGraphicSpine::SetSkinSkeletonGraphic);
 }

@@ -8,34 +8,23 @@
 
 #include "engine/anim/SkeletonGraphic.h"
 #include "engine/core/BoundAction.h"
-#include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/routine/Routine.h"
 #include "game/characters/AnimState.h"
+#include "game/characters/SpineCharacter.h"
 
 //   { "type": "BaseGraphicSpine", "skeletonGraphic": "#figure", "idleAnim": "idle", "runAnim": "run",
 //     "animSpeedRun": 1.5, "winAnim": "win", "loseAnim": "lose", "jumpAnim": "jump",
 //     "onRunEnd": [ { "target": "#panel", "call": "Show" } ] }
-class BaseGraphicSpine : public engine::Component {
+class BaseGraphicSpine : public SpineCharacter {
  public:
-  std::string idleAnim;
-  float animSpeedIdle = 1;
-  std::string runAnim;
-  float animSpeedRun = 1;
-  std::string winAnim;
-  float animSpeedWin = 1;
-  std::string loseAnim;
-  float animSpeedLose = 1;
-  std::string jumpAnim;
-  float animSpeedJump = 1;
+  // idleAnim … animSpeedJump: SpineCharacter
   std::vector<engine::BoundAction> onRunEnd, onWinEnd, onLoseEnd, onJumpEnd;
 
   engine::SkeletonGraphic* skeleton() const { return skeletonGraphic.get(); }
   // Multiplies the speed of every track of the skeleton (1: as authored).
   void ScaleSpeed(float scale);
   void SetSkinSkeletonGraphic(std::string skin);
-  // Plays the animation named `state` on the character's track, looping, at its current speed.
-  void SetStateLoop(std::string state);
   // Records `state` and plays its animation at its speed; without a skeleton nothing happens at all,
   // and a state the UI character has no animation for (Jump, None) is recorded and plays nothing.
   virtual void SetState(AnimState state, bool isLoop);
@@ -45,14 +34,12 @@ class BaseGraphicSpine : public engine::Component {
   void SetStateAndWait(AnimState state);
   virtual void OnAnimationComplete();
 
-  AnimState currentState() const { return _currentState; }
-
   static void Register(engine::ComponentRegistry& registry);
 
  protected:
+  engine::SkeletonPlayer* Player() const override { return skeletonGraphic.get(); }
+
   engine::Ref<engine::SkeletonGraphic> skeletonGraphic;
-  int animLayer = 0;
-  AnimState _currentState = AnimState::None;
 
  private:
   engine::Routine SetStateRoutine(AnimState state);

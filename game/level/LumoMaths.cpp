@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
+
+#include "engine/util/EarClipping.h"
 
 namespace Lumo {
 
@@ -77,67 +78,12 @@ std::vector<Vec3> LumoMaths::GetPositionListAround(Vec3 startPosition, float dis
   return result;
 }
 
-float LumoMaths::Area(std::span<const engine::Vec2> points) {
-  const size_t n = points.size();
-  if (n == 0) return 0;
-  float a = 0;
-  for (size_t prev = n - 1, i = 0; i < n; prev = i++)
-    a += points[prev].x * points[i].y - points[i].x * points[prev].y;
-  return a * 0.5f;
-}
-
-bool LumoMaths::InsideTriangle(engine::Vec2 A, engine::Vec2 B, engine::Vec2 C, engine::Vec2 P) {
-  using engine::Vec2;
-  return Vec2::Cross(C - B, P - B) >= 0 && Vec2::Cross(B - A, P - A) >= 0 && Vec2::Cross(A - C, P - C) >= 0;
-}
-
-bool LumoMaths::Snip(int u, int v, int w, int nv, const std::vector<int>& V,
-                     std::span<const engine::Vec2> points) {
-  const engine::Vec2 A = points[V[u]], B = points[V[v]], C = points[V[w]];
-  // Below the smallest positive float means "not strictly counter-clockwise": reflex or flat corner.
-  if ((B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x) < std::numeric_limits<float>::denorm_min())
-    return false;
-  for (int p = 0; p < nv; ++p) {
-    if (p == u || p == v || p == w) continue;
-    if (InsideTriangle(A, B, C, points[V[p]])) return false;
-  }
-  return true;
-}
-
 std::vector<int> LumoMaths::Triangles2D(std::span<const engine::Vec2> points) {
-  std::vector<int> result;
-  const int n = static_cast<int>(points.size());
-  if (n < 3) return result;
-
-  // Walk the outline counter-clockwise whatever order it was given in.
-  std::vector<int> V(n);
-  if (Area(points) > 0)
-    for (int i = 0; i < n; ++i) V[i] = i;
-  else
-    for (int i = 0; i < n; ++i) V[i] = n - 1 - i;
-
-  int nv = n;
-  int count = 2 * nv;  // misses allowed before giving up on an outline that has no ear left
-  for (int v = nv - 1; nv > 2;) {
-    if (count-- <= 0) return result;
-    int u = v;
-    if (u >= nv) u = 0;
-    v = u + 1;
-    if (v >= nv) v = 0;
-    int w = v + 1;
-    if (w >= nv) w = 0;
-    if (Snip(u, v, w, nv, V, points)) {
-      result.push_back(V[u]);
-      result.push_back(V[v]);
-      result.push_back(V[w]);
-      V.erase(V.begin() + v);
-      --nv;
-      count = 2 * nv;
-    }
-  }
-  // Clipped counter-clockwise; reversed, every triangle comes out clockwise.
-  std::reverse(result.begin(), result.end());
-  return result;
+  engine::EarClipping::Result cut = engine::EarClipping::Clip(points);
+  // Clipped counter-clockwise; reversed, every triangle comes out clockwise. With no ear left, what
+  // was found comes back as it was found.
+  if (cut.remaining.empty()) std::reverse(cut.triangles.begin(), cut.triangles.end());
+  return cut.triangles;
 }
 
 std::vector<int> LumoMaths::Triangles3D(std::span<const Vec3> points) {

@@ -42,21 +42,12 @@ class LumoMaths {
   // the XY plane, the first on the +x side, going counter-clockwise. Empty for a count ≤ 0.
   static std::vector<Vec3> GetPositionListAround(Vec3 startPosition, float distance, int positionCount);
 
-  // Ear clipping: vertex indices, three per triangle, each triangle clockwise. Fewer than 3 points
-  // give nothing; when no ear can be found (self-intersecting or degenerate outlines) the triangles
-  // found so far come back in clipping order, counter-clockwise.
+  // Ear clipping (engine::EarClipping under its plain rules): vertex indices, three per triangle, each
+  // triangle clockwise. Fewer than 3 points give nothing; when no ear can be found (self-intersecting
+  // or degenerate outlines) the triangles found so far come back in clipping order, counter-clockwise.
   static std::vector<int> Triangles2D(std::span<const engine::Vec2> points);
   // Triangles2D of the (x, z) coordinates.
   static std::vector<int> Triangles3D(std::span<const Vec3> points);
-
- private:
-  // Signed area; positive for a counter-clockwise outline.
-  static float Area(std::span<const engine::Vec2> points);
-  // Whether the corner V[u], V[v], V[w] is a counter-clockwise ear with no other remaining vertex in it.
-  static bool Snip(int u, int v, int w, int nv, const std::vector<int>& V,
-                   std::span<const engine::Vec2> points);
-  // Points on an edge count as inside; expects A, B, C counter-clockwise.
-  static bool InsideTriangle(engine::Vec2 A, engine::Vec2 B, engine::Vec2 C, engine::Vec2 P);
 };
 
 }  // namespace Lumo

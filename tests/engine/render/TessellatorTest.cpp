@@ -56,8 +56,40 @@ INSTANTIATE_TEST_SUITE_P(
             "Comb",
             {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
         PolygonCase{"CollinearPoints", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}},
-        PolygonCase{"RepeatedPoint", {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}}}, PolygonCase{"Star", Star()}),
+        PolygonCase{"RepeatedPoint", {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}}}, PolygonCase{"Star", Star()},
+        // Every corner given twice: the pair must not split its corner into two flat ones.
+        PolygonCase{"CombWithDoubledCorners",
+                    {{0, 0},
+                     {5, 0},
+                     {5, 3},
+                     {5, 3},
+                     {4, 3},
+                     {4, 1},
+                     {4, 1},
+                     {3, 1},
+                     {3, 3},
+                     {2, 3},
+                     {2, 3},
+                     {2, 1},
+                     {1, 1},
+                     {1, 1},
+                     {1, 3},
+                     {0, 3},
+                     {0, 3}}},
+        // A square with a square hole, joined by a cut whose ends stand twice: a point on an ear's
+        // corner must not block the ear.
+        PolygonCase{"Keyhole",
+                    {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An outline that crosses itself has no ear at some point: what is left is still drawn, as a fan.
+TEST(TessellatorTest, ASelfCrossingOutlineIsStillDrawn) {
+  const std::vector<Vec2> bowTie = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+  std::vector<int> idx = Tessellator::Triangulate(bowTie);
+  EXPECT_EQ(idx.size(), 6u);
+  for (int i : idx) EXPECT_TRUE(i >= 0 && i < 4) << i;
+  EXPECT_GT(TrianglesArea(bowTie, idx), 1.9f);
+}
 
 TEST(TessellatorTest, RoundedRectKeepsItsSizeAndClampsTheRadius) {
   std::vector<Vec2> rr = Tessellator::RoundedRect({1, 1}, {4, 2}, 0.5f, 8);

@@ -486,6 +486,9 @@ TEST(LumoTriangles2D, ConvexAndConcaveOutlinesAreCoveredExactlyOnce) {
        {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
       {"star", star},
       {"rope-like circle", circle},
+      // Turns of 1e-14 square units: the ear test takes any positive turn, whatever the scale.
+      {"L shape a tenth of a micrometre across",
+       {{0, 0}, {2e-7f, 0}, {2e-7f, 1e-7f}, {1e-7f, 1e-7f}, {1e-7f, 2e-7f}, {0, 2e-7f}}},
   };
   for (auto& [name, pts] : outlines) {
     ExpectTriangulates(pts, LumoMaths::Triangles2D(pts), name);
