@@ -241,14 +241,25 @@ bool RetainedFrame::End(bool alwaysCopy) {
   _damage.clear();
   const SDL_Rect whole{0, 0, _width, _height};
   const bool kept = _outputKeeps || _canvas;
-  if (_fresh || !kept || _ops.size() != _previous.size()) {
+  auto same = [](const Op& a, const Op& b) { return a.hash == b.hash && SameRect(a.shown, b.shown); };
+  if (_fresh || !kept) {
     _damage.push_back(whole);
-  } else {
+  } else if (_ops.size() == _previous.size()) {
     for (size_t i = 0; i < _ops.size(); ++i) {
-      if (_ops[i].hash == _previous[i].hash && SameRect(_ops[i].shown, _previous[i].shown)) continue;
+      if (same(_ops[i], _previous[i])) continue;
       Damage(_ops[i].shown);
       Damage(_previous[i].shown);
     }
+  } else {
+    // Operations came or went (a bubble shown, a coin gone): the two frames agree on a run at the
+    // start and one at the end, and whatever lies between, in either frame, is damaged. A pixel
+    // outside that damage is touched by the same operations in the same order in both frames.
+    const size_t n = _ops.size(), m = _previous.size();
+    size_t head = 0, tail = 0;
+    while (head < n && head < m && same(_ops[head], _previous[head])) ++head;
+    while (tail < n - head && tail < m - head && same(_ops[n - 1 - tail], _previous[m - 1 - tail])) ++tail;
+    for (size_t i = head; i < n - tail; ++i) Damage(_ops[i].shown);
+    for (size_t i = head; i < m - tail; ++i) Damage(_previous[i].shown);
   }
   _damagedPixels = 0;
   for (const SDL_Rect& d : _damage) _damagedPixels += d.w * d.h;
