@@ -24,7 +24,7 @@ class MeshPictureCache {
   // Pictures made in one frame cover at most this part of the screen (the first one whatever its
   // size): a screen that comes in whole (a bubble, a panel) has its pictures made over a few frames
   // instead of all in its second one. The rest draw as triangles until their turn.
-  static constexpr int kMadePerFrameDivisor = 16;  // screen area / this, in pixels
+  static constexpr int kMadePerFrameDivisor = 64;  // screen area / this, in pixels
 
   // `maxBytes`: the pictures' total size at most.
   MeshPictureCache(SDL_Renderer* renderer, size_t maxBytes);

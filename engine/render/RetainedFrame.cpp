@@ -244,22 +244,37 @@ bool RetainedFrame::End(bool alwaysCopy) {
   auto same = [](const Op& a, const Op& b) { return a.hash == b.hash && SameRect(a.shown, b.shown); };
   if (_fresh || !kept) {
     _damage.push_back(whole);
-  } else if (_ops.size() == _previous.size()) {
-    for (size_t i = 0; i < _ops.size(); ++i) {
-      if (same(_ops[i], _previous[i])) continue;
-      Damage(_ops[i].shown);
-      Damage(_previous[i].shown);
-    }
   } else {
-    // Operations came or went (a bubble shown, a coin gone): the two frames agree on a run at the
-    // start and one at the end, and whatever lies between, in either frame, is damaged. A pixel
-    // outside that damage is touched by the same operations in the same order in both frames.
+    // The two lists matched in order, op for equal op, looking a little ahead in each for the next
+    // match where operations came or went (a bubble shown, a coin gone); what is left unmatched in
+    // either frame is damaged. Since the matches keep their order, a pixel outside the damage is
+    // touched by the same operations in the same order in both frames.
+    constexpr size_t kLookAhead = 48;
     const size_t n = _ops.size(), m = _previous.size();
-    size_t head = 0, tail = 0;
-    while (head < n && head < m && same(_ops[head], _previous[head])) ++head;
-    while (tail < n - head && tail < m - head && same(_ops[n - 1 - tail], _previous[m - 1 - tail])) ++tail;
-    for (size_t i = head; i < n - tail; ++i) Damage(_ops[i].shown);
-    for (size_t i = head; i < m - tail; ++i) Damage(_previous[i].shown);
+    size_t i = 0, j = 0;
+    while (i < n && j < m) {
+      if (same(_ops[i], _previous[j])) {
+        ++i, ++j;
+        continue;
+      }
+      size_t inOld = 0, inNew = 0;  // how far ahead the other list has a match; 0: none within reach
+      for (size_t k = 1; k <= kLookAhead && inOld == 0 && j + k < m; ++k)
+        if (same(_ops[i], _previous[j + k])) inOld = k;
+      for (size_t k = 1; k <= kLookAhead && inNew == 0 && i + k < n; ++k)
+        if (same(_ops[i + k], _previous[j])) inNew = k;
+      if (inOld != 0 && (inNew == 0 || inOld <= inNew)) {  // old operations gone
+        for (size_t k = 0; k < inOld; ++k) Damage(_previous[j + k].shown);
+        j += inOld;
+      } else if (inNew != 0) {  // new operations came
+        for (size_t k = 0; k < inNew; ++k) Damage(_ops[i + k].shown);
+        i += inNew;
+      } else {  // changed in place
+        Damage(_ops[i++].shown);
+        Damage(_previous[j++].shown);
+      }
+    }
+    for (; i < n; ++i) Damage(_ops[i].shown);
+    for (; j < m; ++j) Damage(_previous[j].shown);
   }
   _damagedPixels = 0;
   for (const SDL_Rect& d : _damage) _damagedPixels += d.w * d.h;

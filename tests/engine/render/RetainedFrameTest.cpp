@@ -79,9 +79,11 @@ TEST(RetainedFrameTest, AnOperationThatCameOrWentIsDrawnAgainOnlyWhereItLies) {
        kBubble.rect, 12 * 9},
       {"a bubble shown on top", {kSky, kHill, kSun}, {kSky, kHill, kSun, kBubble}, kBubble.rect, 12 * 9},
       {"a coin gone", {kSky, kHill, kCoin, kSun}, {kSky, kHill, kSun}, kCoin.rect, 6 * 6},
-      // All between the first and the last difference is drawn again: here the hill too.
       {"a coin gone and the sun moved", {kSky, kCoin, kHill, kSun},
-       {kSky, kHill, {{42, 6, 10, 10}, kSun.color}}, kCoin.rect, 6 * 6 + kWidth * 18 + 12 * 12},
+       {kSky, kHill, {{42, 6, 10, 10}, kSun.color}}, kCoin.rect, 6 * 6 + 12 * 12},
+      // The hill between the two changes is not drawn again.
+      {"a coin moved early and a bubble shown late", {kSky, kCoin, kHill, kSun},
+       {kSky, {{31, 21, 6, 6}, kCoin.color}, kHill, kSun, kBubble}, kBubble.rect, 7 * 7 + 12 * 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -82,7 +82,9 @@ TEST_F(WindowBackendTest, AResizedWindowIsDrawnWholeAtItsNewSize) {
     EXPECT_GT(frame.At(cx, cy).r, 0.95f) << "the dot at the new centre";
     EXPECT_GT(frame.At(cx, 3).b, 0.95f) << "the view's sky at the top";
     // The 9:16 view leaves bars at the sides of a wider window.
-    if (size.x * 16 > size.y * 9) EXPECT_GT(frame.At(3, cy).g, 0.95f) << "a bar at the left";
+    if (size.x * 16 > size.y * 9) {
+      EXPECT_GT(frame.At(3, cy).g, 0.95f) << "a bar at the left";
+    }
   }
 }
 

@@ -217,7 +217,9 @@ TEST(TextDrawer, MeasuringOpensNoFacePerSizeAndFacesLeftUnusedAreClosed) {
       int w = 0, h = 0;
       TTF_SizeUTF8(own, "Level 12", &w, &h);
       EXPECT_EQ(drawer.Width("Level 12", size, bold), static_cast<float>(w));
-      if (!bold) EXPECT_EQ(drawer.LineHeight(size), static_cast<float>(TTF_FontHeight(own)));
+      if (!bold) {
+        EXPECT_EQ(drawer.LineHeight(size), static_cast<float>(TTF_FontHeight(own)));
+      }
       TTF_CloseFont(own);
     }
   TTF_Quit();
@@ -228,7 +230,7 @@ TEST(TextDrawer, MeasuringOpensNoFacePerSizeAndFacesLeftUnusedAreClosed) {
   EXPECT_EQ(drawer.openFonts(), 2u);
   for (int i = 0; i < TextDrawer::kKeepFontFrames; ++i) {
     drawer.BeginFrame();
-    drawer.DrawRun("Level 12", 24, true, Color::White(), {0, 40});  // the size the fit chose stays in use
+    drawer.DrawRun(std::to_string(i), 24, true, Color::White(), {0, 40});  // a counter: new runs at that size
   }
   EXPECT_EQ(drawer.openFonts(), 2u);
   drawer.BeginFrame();
