@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,16 +108,24 @@ engine::Button* ShownButton(engine::World& world, const std::string& name) {
   return nullptr;
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // A whole first attempt at 1080x1920, frame by frame as the player sees it: the stroke drawn, the
 // rope tightening, the win with the character's emoji bubble and the flying coins, the end screen,
 // NEXT and the next level's first second. Each frame is timed whole (the game's work and the draw
 // and show); a 60 Hz screen gives it 16.7 ms. maxFrameMs is the slowest frame of all the runs,
-// overBudget how many frames a run took longer than that.
+// overBudget how many frames a run took longer than that, maxFrameCpuMs the slowest frame's own
+// processor time (the window's picture sent to the X server not counted).
 void BM_AttemptFrames(benchmark::State& state, Output output) {
   RegisterGameComponents();
   lasso::SessionOptions options{LASSO_DEFAULT_DATA, 0, lasso::Display::None, 1080, 1920, false};
   const std::vector<engine::Vec2> stroke = lasso::ParseStroke(kWin);
-  double slowest = 0, budgetMs = engine::RunStats::kFrameBudgetMs;
+  int slowestCpuAt = 0, nextAt = 0;  // frames after the stroke began
+  double slowest = 0, slowestCpu = 0, budgetMs = engine::RunStats::kFrameBudgetMs;
   int64_t over = 0, frames = 0;
   for (auto _ : state) {
     lasso::Attempt attempt(options, 0, {});
@@ -131,10 +140,15 @@ void BM_AttemptFrames(benchmark::State& state, Output output) {
     }
     world.Frames(3);  // the whole screen drawn once, as the window's first frames do
     double runSlowest = 0;
+    int runFrames = 0;
     auto frame = [&] {
+      const double cpuBegin = ThreadCpuMs();
       auto begin = std::chrono::steady_clock::now();
       world.Frame();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+      const double cpu = ThreadCpuMs() - cpuBegin;
+      if (cpu > slowestCpu) slowestCpu = cpu, slowestCpuAt = runFrames;
+      ++runFrames;
       runSlowest = std::max(runSlowest, ms);
       over += ms > budgetMs;
       ++frames;
@@ -146,6 +160,7 @@ void BM_AttemptFrames(benchmark::State& state, Output output) {
       state.SkipWithError("the win screen's NEXT never came");
       return;
     }
+    nextAt = runFrames;
     next->Click();
     for (int i = 0; i < 60; ++i) frame();
     slowest = std::max(slowest, runSlowest);
@@ -153,6 +168,9 @@ void BM_AttemptFrames(benchmark::State& state, Output output) {
     render.SetBackend(nullptr);
   }
   state.counters["maxFrameMs"] = slowest;
+  state.counters["maxFrameCpuMs"] = slowestCpu;  // this thread's own work: what a busy machine's other load leaves out
+  state.counters["maxCpuAtFrame"] = slowestCpuAt;  // counted from the stroke's first frame
+  state.counters["nextAtFrame"] = nextAt;           // the frame NEXT was clicked before
   state.counters["overBudget"] = benchmark::Counter(static_cast<double>(over), benchmark::Counter::kAvgIterations);
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
