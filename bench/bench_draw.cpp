@@ -5,16 +5,23 @@
 // where OpenGL would be a CPU rasteriser such as Mesa's llvmpipe, as on Xvfb; BM_DrawWindowGL asks
 // for OpenGL by name). Between two timed draws the world runs one frame undrawn, so animations move
 // as they do in play; the window's timed part is the game's own frame end: draw what changed and
-// show it.
+// show it. BM_AttemptFrames times every frame of a whole attempt instead, for its slowest one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowBackend.h"
+#include "engine/time/RunStats.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/GameComponents.h"
 #include "src/Attempt.h"
 
@@ -88,6 +95,86 @@ void BM_DrawScreen(benchmark::State& state, const Screen& screen, Output output)
   render.SetBackend(nullptr);
 }
 
+engine::Button* ShownButton(engine::World& world, const std::string& name) {
+  std::vector<engine::GameObject*> stack;
+  for (auto& r : world.roots()) stack.push_back(r.get());
+  while (!stack.empty()) {
+    engine::GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->name == name && o->activeInHierarchy() && engine::CanvasGroup::AlphaOf(*o) > 0)
+      if (auto* b = o->GetComponent<engine::Button>(); b && b->IsInteractable()) return b;
+    for (auto& c : o->children()) stack.push_back(c.get());
+  }
+  return nullptr;
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A whole first attempt at 1080x1920, frame by frame as the player sees it: the stroke drawn, the
+// rope tightening, the win with the character's emoji bubble and the flying coins, the end screen,
+// NEXT and the next level's first second. Each frame is timed whole (the game's work and the draw
+// and show); a 60 Hz screen gives it 16.7 ms. maxFrameMs is the slowest frame of all the runs,
+// overBudget how many frames a run took longer than that, maxFrameCpuMs the slowest frame's own
+// processor time (the window's picture sent to the X server not counted).
+void BM_AttemptFrames(benchmark::State& state, Output output) {
+  RegisterGameComponents();
+  lasso::SessionOptions options{LASSO_DEFAULT_DATA, 0, lasso::Display::None, 1080, 1920, false};
+  const std::vector<engine::Vec2> stroke = lasso::ParseStroke(kWin);
+  int slowestCpuAt = 0, nextAt = 0;  // frames after the stroke began
+  double slowest = 0, slowestCpu = 0, budgetMs = engine::RunStats::kFrameBudgetMs;
+  int64_t over = 0, frames = 0;
+  for (auto _ : state) {
+    lasso::Attempt attempt(options, 0, {});
+    engine::World& world = attempt.session().world();
+    auto& render = engine::RenderSystem::Of(world);
+    try {
+      if (output == Output::Picture) render.SetBackend(std::make_unique<engine::OffscreenBackend>(1080, 1920));
+      else render.SetBackend(std::make_unique<engine::WindowBackend>("Lasso bench", 1080, 1920));
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    world.Frames(3);  // the whole screen drawn once, as the window's first frames do
+    double runSlowest = 0;
+    int runFrames = 0;
+    auto frame = [&] {
+      const double cpuBegin = ThreadCpuMs();
+      auto begin = std::chrono::steady_clock::now();
+      world.Frame();
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+      const double cpu = ThreadCpuMs() - cpuBegin;
+      if (cpu > slowestCpu) slowestCpu = cpu, slowestCpuAt = runFrames;
+      ++runFrames;
+      runSlowest = std::max(runSlowest, ms);
+      over += ms > budgetMs;
+      ++frames;
+    };
+    attempt.session().ScriptStroke(stroke);
+    engine::Button* next = nullptr;
+    for (int i = 0; i < 60 * 60 && !(next = ShownButton(world, "NextButton")); ++i) frame();
+    if (!next) {
+      state.SkipWithError("the win screen's NEXT never came");
+      return;
+    }
+    nextAt = runFrames;
+    next->Click();
+    for (int i = 0; i < 60; ++i) frame();
+    slowest = std::max(slowest, runSlowest);
+    state.SetIterationTime(runSlowest / 1000);  // the figure that counts: the run's slowest frame
+    render.SetBackend(nullptr);
+  }
+  state.counters["maxFrameMs"] = slowest;
+  state.counters["maxFrameCpuMs"] = slowestCpu;  // this thread's own work: what a busy machine's other load leaves out
+  state.counters["maxCpuAtFrame"] = slowestCpuAt;  // counted from the stroke's first frame
+  state.counters["nextAtFrame"] = nextAt;           // the frame NEXT was clicked before
+  state.counters["overBudget"] = benchmark::Counter(static_cast<double>(over), benchmark::Counter::kAvgIterations);
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+
 // As many draws in every run and build: each draw moves the world on, so a run of its own length
 // would end on another screen state (a faster build reaching further into the attempt).
 constexpr int kDraws = 150;
@@ -113,6 +200,15 @@ int Register() {
           ->UseRealTime();
     }
   }
+  benchmark::RegisterBenchmark("BM_AttemptFrames/picture", [](benchmark::State& st) { BM_AttemptFrames(st, Output::Picture); })
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3)
+      ->UseManualTime();
+  if (display && *display)
+    benchmark::RegisterBenchmark("BM_AttemptFrames/window", [](benchmark::State& st) { BM_AttemptFrames(st, Output::Window); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseManualTime();
   return 0;
 }
 const int kRegistered = Register();

@@ -206,6 +206,10 @@ void CheckStep(const JourneyStep& s) {
     } else {
       bad("unknown expectation '" + what + "' (visible, hidden, covered, text, unchanged, pref, state, rope, layout)");
     }
+  } else if (verb == "resize") {
+    int width = 0, height = 0;
+    if (w.size() != 2 || !ParseSize(w[1], width, height))
+      bad("resize takes a size WxH of 64 to " + std::to_string(kMaxShotSide) + " pixels a side");
   } else if (verb == "shot") {
     int width = 0, height = 0;
     if (w.size() < 2 || w.size() > 3) bad("shot takes FILE.png and an optional WxH");
@@ -575,6 +579,8 @@ void Journey::Step(const JourneyStep& s) {
     ServeRemote(w[1]);
   } else if (verb == "shot") {
     Shot(w);
+  } else if (verb == "resize") {
+    Resize(w[1]);
   } else if (verb == "expect") {
     const std::string& what = w[1];
     if (what == "visible" || what == "hidden") {
@@ -853,6 +859,26 @@ void Journey::ExpectLayout() {
   if (!problems.empty())
     throw Failure{"at " + std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)) +
                   problems.substr(1)};
+}
+
+void Journey::Resize(const std::string& text) {
+  int width = 0, height = 0;
+  ParseSize(text, width, height);
+  auto& render = engine::RenderSystem::Of(_session->world());
+  const engine::Vec2 before = render.screenSize();
+  try {
+    _input->Resize(width, height);
+  } catch (const std::runtime_error& e) {
+    throw Failure{e.what()};
+  }
+  // The resting pointer stays where it was on the screen, in proportion.
+  const engine::Vec2 after = render.screenSize();
+  if (before.x > 0 && before.y > 0) _pointer = {_pointer.x * after.x / before.x, _pointer.y * after.y / before.y};
+  Frame();
+  const engine::Vec2 seen = render.screenSize();
+  if (!(seen == engine::Vec2(static_cast<float>(width), static_cast<float>(height))))
+    throw Failure{"the screen is " + std::to_string(static_cast<int>(seen.x)) + "x" +
+                  std::to_string(static_cast<int>(seen.y)) + " pixels"};
 }
 
 void Journey::Shot(const std::vector<std::string>& w) {

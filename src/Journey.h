@@ -43,6 +43,9 @@
 //   focus lost | focus back      the window loses focus (another window is picked) or gets it back;
 //                                one frame, in which the game hears it (in the window: SDL's window
 //                                events)
+//   resize 900x900               the screen changes size, as a player resizing the window does: in
+//                                the window a real resize, waited on until SDL reports it; headless
+//                                the screen's size. Then one frame, drawn at the new size
 //   repeat 3 … end               the lines between, three times (nested at most 16 deep; a script
 //                                runs at most a million steps, repeats counted out)
 // Blank lines and lines starting with # are skipped.
@@ -110,6 +113,7 @@ class Journey {
   void WaitFor(const std::vector<std::string>& words);
   void ExpectLayout();
   void Shot(const std::vector<std::string>& words);
+  void Resize(const std::string& size);
   std::string State() const;
   std::string Rope() const;
 

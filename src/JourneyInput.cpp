@@ -2,9 +2,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <string>
 
 #include "engine/input/InputSystem.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowBackend.h"
 
@@ -13,15 +16,22 @@ namespace {
 
 class Scripted : public JourneyInput {
  public:
-  explicit Scripted(engine::World& world) : _input(engine::InputSystem::Of(world).Scripted()) {}
+  explicit Scripted(engine::World& world)
+      : _input(engine::InputSystem::Of(world).Scripted()), _render(engine::RenderSystem::Of(world)) {}
   void Feed(const FrameInput& f) override {
     _input.Push({f.held, f.screen, f.wheel});
     if (f.key != engine::Key::None) _input.HoldKeys({f.key}, 1);
   }
   void Focus(bool focused) override { _input.SetInBackground(!focused); }
+  void Resize(int width, int height) override {
+    auto* screen = dynamic_cast<engine::NullBackend*>(&_render.backend());
+    if (!screen) throw std::runtime_error("this run's screen cannot change size");
+    screen->SetSize({static_cast<float>(width), static_cast<float>(height)});
+  }
 
  private:
   engine::ScriptedInput& _input;
+  engine::RenderSystem& _render;
 };
 
 SDL_Keycode ToSdl(engine::Key key) {
@@ -45,14 +55,19 @@ SDL_Keycode ToSdl(engine::Key key) {
 
 // Posts what a mouse, keyboard and window manager would send: motion when the pointer moves, a
 // button event when it goes down or up, a wheel event when the wheel turns, a key down now and its
-// key up before the next frame, the window's focus events.
+// key up before the next frame, the window's focus events; and resizes the window itself, as its
+// player would.
 class Window : public JourneyInput {
  public:
   explicit Window(engine::World& world) : _render(engine::RenderSystem::Of(world)) {
     auto* backend = dynamic_cast<engine::WindowBackend*>(&_render.backend());
     if (!backend) throw std::runtime_error("the journey has no window to send input to");
     _window = backend->window();
+    SDL_AddEventWatch(&Window::Watch, this);
   }
+  ~Window() override { SDL_DelEventWatch(&Window::Watch, this); }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
 
   void Feed(const FrameInput& f) override {
     if (_keyDown != SDLK_UNKNOWN) PostKey(SDL_KEYUP, _keyDown);
@@ -96,6 +111,28 @@ class Window : public JourneyInput {
     SDL_PushEvent(&e);
   }
 
+  // As the player drags the window's edge: SDL asks the window system for the size, which answers
+  // with the window's new size; SDL then says so with SDL_WINDOWEVENT_SIZE_CHANGED (at once, or as
+  // the events are pumped), and the game's next frame sees it.
+  void Resize(int width, int height) override {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    if (ww == width && wh == height) return;  // nothing changes, so no event comes
+    _sized = {0, 0};
+    SDL_SetWindowSize(_window, width, height);
+    // A generous bound for a window system that never answers; the wait ends on the event.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(_sized.first == width && _sized.second == height)) {
+      if (std::chrono::steady_clock::now() > giveUp) {
+        SDL_GetWindowSize(_window, &ww, &wh);
+        throw std::runtime_error("the window did not become " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " (it is " + std::to_string(ww) + "x" + std::to_string(wh) + ")");
+      }
+      SDL_PumpEvents();  // the event arrives through the watch; the queue is left to the game
+      if (!(_sized.first == width && _sized.second == height)) SDL_WaitEventTimeout(nullptr, 10);
+    }
+  }
+
  private:
   // Screen pixels (bottom-up) → window points (top-down), as the input source maps them back.
   std::pair<int, int> WindowPoint(engine::Vec2 screen) const {
@@ -125,6 +162,14 @@ class Window : public JourneyInput {
     SDL_PushEvent(&e);
   }
 
+  static int SDLCALL Watch(void* self, SDL_Event* e) {
+    auto* me = static_cast<Window*>(self);
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        e->window.windowID == SDL_GetWindowID(me->_window))
+      me->_sized = {e->window.data1, e->window.data2};
+    return 1;
+  }
+
   void PostKey(Uint32 type, SDL_Keycode key) {
     SDL_Event e{};
     e.type = type;
@@ -140,6 +185,7 @@ class Window : public JourneyInput {
   bool _started = false, _held = false;
   int _x = 0, _y = 0;
   SDL_Keycode _keyDown = SDLK_UNKNOWN;
+  std::pair<int, int> _sized{0, 0};  // the size the last SDL_WINDOWEVENT_SIZE_CHANGED gave
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
-// How a journey's fingers, the wheel, keys and the window's focus reach the game: queued on the
-// scripted input source in a headless run, or posted as SDL mouse, wheel, key and window events so
-// the window's own input path reads them.
+// How a journey's fingers, the wheel, keys, the window's focus and its size reach the game: queued on
+// the scripted input source in a headless run, or posted as SDL mouse, wheel, key and window events so
+// the window's own input path reads them (a resize is a real one of the window).
 #pragma once
 
 #include <memory>
@@ -26,6 +26,10 @@ class JourneyInput {
   virtual void Feed(const FrameInput& input) = 0;
   // The window loses focus (false) or gets it back (true), as seen from the next frame on.
   virtual void Focus(bool focused) = 0;
+  // The screen becomes `width` × `height` pixels before the next frame: the window resized as its
+  // player would, waited on until SDL says it has its new size; headless, the screen's size set.
+  // Throws std::runtime_error when it does not get that size.
+  virtual void Resize(int width, int height) = 0;
 };
 
 // The World's scripted source, one sample a frame.

@@ -29,6 +29,7 @@ void MeshPictureCache::BeginFrame() {
   ++_frame;
   _drawn = 0;
   _made = 0;
+  _madePixels = 0;
   for (auto it = _entries.begin(); it != _entries.end();) {
     if (it->second.lastFrame < _frame - kKeepFrames) {
       if (it->second.texture) {
@@ -80,10 +81,14 @@ SDL_Texture* MeshPictureCache::Find(const SDL_Vertex* vertices, int vertexCount,
     if (seen == _frame) return nullptr;  // a twin earlier in this same frame; the next frame makes the picture
     size_t size = static_cast<size_t>(place.w) * place.h * 4;
     if (_bytes + size > _maxBytes) return nullptr;
+    const int64_t pixels = static_cast<int64_t>(place.w) * place.h;
+    if (_made > 0 && _madePixels + pixels > static_cast<int64_t>(screenW) * screenH / kMadePerFrameDivisor)
+      return nullptr;  // a later frame makes it
     e.texture = Rasterise(vertices, vertexCount, indices, indexCount, place);
     if (!e.texture) return nullptr;
     e.place = place;
     ++_made;
+    _madePixels += pixels;
     _bytes += size;
     ++_pictures;
   }

@@ -6,7 +6,7 @@
 // drawn from then on by copying that picture at the same whole-pixel place, which looks the same:
 // the picture keeps each pixel's coverage and its blended colour (stored un-premultiplied, so
 // translucent layers over nothing come out as they did over the screen). Pictures not drawn for a
-// couple of frames are released; their total size is capped.
+// couple of frames are released; their total size is capped, and so is what one frame makes.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -21,6 +21,10 @@ class MeshPictureCache {
  public:
   static constexpr int kMinTriangles = 6;  // smaller meshes draw faster than a lookup pays back
   static constexpr int kKeepFrames = 2;    // a picture not drawn for this many frames is released
+  // Pictures made in one frame cover at most this part of the screen (the first one whatever its
+  // size): a screen that comes in whole (a bubble, a panel) has its pictures made over a few frames
+  // instead of all in its second one. The rest draw as triangles until their turn.
+  static constexpr int kMadePerFrameDivisor = 64;  // screen area / this, in pixels
 
   // `maxBytes`: the pictures' total size at most.
   MeshPictureCache(SDL_Renderer* renderer, size_t maxBytes);
@@ -56,6 +60,7 @@ class MeshPictureCache {
   int _pictures = 0;
   int _drawn = 0;
   int _made = 0;
+  int64_t _madePixels = 0;  // this frame
   int _frame = 0;
   std::unordered_map<uint64_t, Entry> _entries;  // by the mesh's hash
 };

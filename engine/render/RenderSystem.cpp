@@ -363,10 +363,30 @@ void RenderSystem::DrawCanvas(RectTransform& canvas, Vec2 screen) {
   walk(walk, root, above, clip);
 }
 
+void RenderSystem::NoticeScreenSize() {
+  const Vec2 now = _backend->size();
+  if (now == _laidOutFor || now.x <= 0 || now.y <= 0) return;  // the same, or minimised: nothing to lay out
+  const bool first = _laidOutFor == Vec2{};
+  _laidOutFor = now;
+  if (first) return;  // the scene laid itself out for this size when it was made
+  DropKeptFrame();
+  _showWhole = true;
+  screenResized.Raise(now);
+}
+
+void RenderSystem::DropKeptFrame() {
+  // Both hold pixels placed for the old size: the kept frame and the still meshes' pictures.
+  _frame.reset();
+  _pictures.reset();
+}
+
 void RenderSystem::Render() {
+  NoticeScreenSize();
   if (!_backend->renderer()) return;
-  // An unchanged frame is not shown again, except now and then (a window uncovered needs it).
-  const bool refresh = _unshownFrames >= kShowAtLeastEvery;
+  // An unchanged frame is not shown again, except now and then (a window uncovered needs it), and
+  // a frame at a new size is shown whole.
+  const bool refresh = _unshownFrames >= kShowAtLeastEvery || _showWhole;
+  _showWhole = false;
   const bool changed = Draw(refresh);
   if (!changed && !refresh) {
     ++_unshownFrames;
@@ -391,6 +411,10 @@ void RenderSystem::Screenshot(const std::filesystem::path& file) {
 
 void RenderSystem::Screenshot(const std::filesystem::path& file, Vec2 size) {
   if (_backend->renderer() && size == _backend->size()) return Screenshot(file);
+  // Laid out for the picture's size, and back for the screen's afterwards.
+  const Vec2 screen = _backend->size();
+  const bool otherSize = !(size == screen);
+  if (otherSize) screenResized.Raise(size);
   // Textures and label pictures belong to a renderer: drop them on the way in and on the way out.
   std::unique_ptr<RenderBackend> kept = std::move(_backend);
   _frame.reset();
@@ -403,6 +427,7 @@ void RenderSystem::Screenshot(const std::filesystem::path& file, Vec2 size) {
     _text.reset();
     _textures.clear();
     _backend = std::move(kept);
+    if (otherSize) screenResized.Raise(screen);
   };
   try {
     _backend = std::make_unique<OffscreenBackend>(static_cast<int>(size.x), static_cast<int>(size.y));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshPictureCache.h"
@@ -36,6 +37,9 @@ class RectTransform;
 // a frame that changed nothing is not presented again. On SDL's software renderer, meshes that stay
 // the same are drawn from pictures of themselves (MeshPictureCache); one-colour rectangles are
 // filled as rectangles everywhere.
+// The screen's size is looked at once a frame, before it is drawn (also headless): when it changed
+// (a window resized by its player, a browser page, a journey's resize), screenResized is raised, so
+// whatever lays itself out by the screen's shape does so again, and the whole frame is drawn anew.
 class RenderSystem : public WorldSystem {
  public:
   explicit RenderSystem(World& world);
@@ -47,6 +51,10 @@ class RenderSystem : public WorldSystem {
   RenderBackend& backend() const { return *_backend; }
   Vec2 screenSize() const { return _backend->size(); }
   Camera* mainCamera() const;
+
+  // Raised with the new size (pixels) when the screen's size changed since the last frame, before
+  // that frame is drawn; and around a screenshot drawn at another size, for it and back.
+  Event<Vec2> screenResized;
 
   Color barColor = Color::Black();  // outside the camera's viewport
   bool drawUI = true;               // UI canvases
@@ -100,6 +108,10 @@ class RenderSystem : public WorldSystem {
   bool Draw(bool alwaysCopy);
   // Fills `mesh` (its SDL vertices in _vertices) as a rectangle when it is one; false otherwise.
   bool FillAsRect(const Mesh& mesh);
+  // Raises screenResized when the backend's size is not the one the screen was last laid out for,
+  // and drops what was kept of the last frame, so the next is drawn whole.
+  void NoticeScreenSize();
+  void DropKeptFrame();
 
   World& _world;
   std::unique_ptr<RenderBackend> _backend;
@@ -120,6 +132,8 @@ class RenderSystem : public WorldSystem {
   std::vector<Camera*> _cameras;
   FrameStats _stats;
   bool _presented = false;  // a frame has been shown
+  Vec2 _laidOutFor;          // the screen size (pixels) of the last frame; zero before the first
+  bool _showWhole = false;   // the next frame presents the whole output, not only what changed
 };
 
 }  // namespace engine

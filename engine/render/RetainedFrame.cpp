@@ -241,14 +241,40 @@ bool RetainedFrame::End(bool alwaysCopy) {
   _damage.clear();
   const SDL_Rect whole{0, 0, _width, _height};
   const bool kept = _outputKeeps || _canvas;
-  if (_fresh || !kept || _ops.size() != _previous.size()) {
+  auto same = [](const Op& a, const Op& b) { return a.hash == b.hash && SameRect(a.shown, b.shown); };
+  if (_fresh || !kept) {
     _damage.push_back(whole);
   } else {
-    for (size_t i = 0; i < _ops.size(); ++i) {
-      if (_ops[i].hash == _previous[i].hash && SameRect(_ops[i].shown, _previous[i].shown)) continue;
-      Damage(_ops[i].shown);
-      Damage(_previous[i].shown);
+    // The two lists matched in order, op for equal op, looking a little ahead in each for the next
+    // match where operations came or went (a bubble shown, a coin gone); what is left unmatched in
+    // either frame is damaged. Since the matches keep their order, a pixel outside the damage is
+    // touched by the same operations in the same order in both frames.
+    constexpr size_t kLookAhead = 48;
+    const size_t n = _ops.size(), m = _previous.size();
+    size_t i = 0, j = 0;
+    while (i < n && j < m) {
+      if (same(_ops[i], _previous[j])) {
+        ++i, ++j;
+        continue;
+      }
+      size_t inOld = 0, inNew = 0;  // how far ahead the other list has a match; 0: none within reach
+      for (size_t k = 1; k <= kLookAhead && inOld == 0 && j + k < m; ++k)
+        if (same(_ops[i], _previous[j + k])) inOld = k;
+      for (size_t k = 1; k <= kLookAhead && inNew == 0 && i + k < n; ++k)
+        if (same(_ops[i + k], _previous[j])) inNew = k;
+      if (inOld != 0 && (inNew == 0 || inOld <= inNew)) {  // old operations gone
+        for (size_t k = 0; k < inOld; ++k) Damage(_previous[j + k].shown);
+        j += inOld;
+      } else if (inNew != 0) {  // new operations came
+        for (size_t k = 0; k < inNew; ++k) Damage(_ops[i + k].shown);
+        i += inNew;
+      } else {  // changed in place
+        Damage(_ops[i++].shown);
+        Damage(_previous[j++].shown);
+      }
     }
+    for (; i < n; ++i) Damage(_ops[i].shown);
+    for (; j < m; ++j) Damage(_previous[j].shown);
   }
   _damagedPixels = 0;
   for (const SDL_Rect& d : _damage) _damagedPixels += d.w * d.h;

@@ -1,9 +1,10 @@
 // A frame drawn where it changed. The render system records a frame's drawing as a list of
 // operations (triangles, filled rectangles, texture copies, each with its clip rect) instead of
-// handing them to SDL at once. The list is compared with the previous frame's, operation by
-// operation: the screen boxes of those that differ, old and new, make the damaged region (a few
-// disjoint rectangles). Only the operations that touch it are replayed there, clipped to it, into a
-// picture of the whole screen kept between frames, and that picture is copied to the output. An
+// handing them to SDL at once. The list is matched with the previous frame's in order, operation
+// by equal operation (looking a little ahead where operations came or went): the screen boxes of
+// those left unmatched, old and new, make the damaged region (a few disjoint rectangles). Only the
+// operations that touch it are replayed there, clipped to it, into a picture of the whole screen
+// kept between frames, and that picture is copied to the output. An
 // output that keeps its pixels itself (a surface in memory) is that picture: the damage is replayed
 // straight into it and nothing is copied. An unchanged frame replays nothing; the backend then need
 // not even present it.

@@ -22,6 +22,8 @@ TextDrawer::TextDrawer(SDL_Renderer* renderer, std::string fontPath)
 TextDrawer::~TextDrawer() {
   for (auto& [key, run] : _runs) SDL_DestroyTexture(run.texture);
   for (auto& [key, font] : _fonts) TTF_CloseFont(font.font);
+  for (Measurer& m : _measure)
+    if (m.font) TTF_CloseFont(m.font);
   if (_ttfStarted) TTF_Quit();  // SDL_ttf counts starts, so other drawers keep theirs
 }
 
@@ -55,17 +57,10 @@ bool TextDrawer::Start() {
   return true;
 }
 
-bool TextDrawer::Ready() { return Start() && FontFor(16, false, 0) != nullptr; }
+// The regular measuring face opens once; asking again changes nothing.
+bool TextDrawer::Ready() { return Start() && (_measure[0].font || MeasureFont(16, false)); }
 
-_TTF_Font* TextDrawer::FontFor(int pixelSize, bool bold, int outline) {
-  if (!Start()) return nullptr;
-  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  FontKey key{pixelSize, bold, outline};
-  if (auto it = _fonts.find(key); it != _fonts.end()) {
-    it->second.lastUse = ++_uses;
-    it->second.lastFrame = _frame;
-    return it->second.font;
-  }
+_TTF_Font* TextDrawer::OpenFace(int pixelSize, bool bold) {
   TTF_Font* font = nullptr;
   if (bold && !_boldPath.empty()) font = TTF_OpenFont(_boldPath.c_str(), pixelSize);
   if (!font) {
@@ -76,6 +71,35 @@ _TTF_Font* TextDrawer::FontFor(int pixelSize, bool bold, int outline) {
     }
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   }
+  return font;
+}
+
+_TTF_Font* TextDrawer::MeasureFont(int pixelSize, bool bold) {
+  if (!Start()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  if (auto it = _fonts.find(FontKey{pixelSize, bold, 0}); it != _fonts.end()) return it->second.font;
+  Measurer& m = _measure[bold ? 1 : 0];
+  if (!m.font) {
+    m.font = OpenFace(pixelSize, bold);
+    m.pixelSize = pixelSize;
+  } else if (m.pixelSize != pixelSize && TTF_SetFontSize(m.font, pixelSize) == 0) {
+    m.pixelSize = pixelSize;
+  }
+  if (m.pixelSize != pixelSize) return FontFor(pixelSize, bold, 0);  // the face would not change size
+  return m.font;
+}
+
+_TTF_Font* TextDrawer::FontFor(int pixelSize, bool bold, int outline) {
+  if (!Start()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  FontKey key{pixelSize, bold, outline};
+  if (auto it = _fonts.find(key); it != _fonts.end()) {
+    it->second.lastUse = ++_uses;
+    it->second.lastFrame = _frame;
+    return it->second.font;
+  }
+  TTF_Font* font = OpenFace(pixelSize, bold);
+  if (!font) return nullptr;
   if (outline > 0) TTF_SetFontOutline(font, outline);
   if (_fonts.size() >= kMaxFonts) {
     auto oldest = std::min_element(_fonts.begin(), _fonts.end(),
@@ -88,7 +112,7 @@ _TTF_Font* TextDrawer::FontFor(int pixelSize, bool bold, int outline) {
 }
 
 float TextDrawer::Width(std::string_view utf8, int pixelSize, bool bold) {
-  TTF_Font* font = FontFor(pixelSize, bold, 0);
+  TTF_Font* font = MeasureFont(pixelSize, bold);
   if (!font || utf8.empty()) return 0;
   std::string text(utf8);
   int w = 0, h = 0;
@@ -96,7 +120,7 @@ float TextDrawer::Width(std::string_view utf8, int pixelSize, bool bold) {
 }
 
 float TextDrawer::LineHeight(int pixelSize) {
-  TTF_Font* font = FontFor(pixelSize, false, 0);
+  TTF_Font* font = MeasureFont(pixelSize, false);
   return font ? static_cast<float>(TTF_FontHeight(font)) : 0;
 }
 

@@ -20,6 +20,8 @@ struct _TTF_Font;
 
 namespace engine {
 
+// Measuring at a size no label is drawn at opens no face of its own: one face per weight is set to
+// that size (a best fit tries several sizes to keep one, and opening a face reads the font file).
 // Screen positions are pixels with the origin at the bottom left, as UI rects are. Without the
 // font (or SDL_ttf) nothing is measured or drawn and nothing fails; the first failure is logged
 // once. Measuring works without a renderer (headless), drawing does not.
@@ -87,8 +89,16 @@ class TextDrawer : public TextMeasure {
   };
   using FontKey = std::tuple<int, bool, int>;  // pixel size, bold, outline px
 
+  struct Measurer {
+    _TTF_Font* font = nullptr;
+    int pixelSize = 0;  // the size it is set to
+  };
+
   bool Start();  // SDL_ttf, once
+  _TTF_Font* OpenFace(int pixelSize, bool bold);
   _TTF_Font* FontFor(int pixelSize, bool bold, int outline);
+  // The face of that size and weight when one is open for drawing, else the weight's measuring face.
+  _TTF_Font* MeasureFont(int pixelSize, bool bold);
   const Run* RunFor(std::string_view utf8, int pixelSize, bool bold, Color color, int outline);
   void Fail(const std::string& why);
   void WarnOnce(const std::string& why);
@@ -103,6 +113,7 @@ class TextDrawer : public TextMeasure {
   uint64_t _uses = 0;
   int _runsDrawn = 0;
   std::map<FontKey, Font> _fonts;
+  Measurer _measure[2];  // regular, bold
   std::map<std::string, Run> _runs;  // by size, weight, outline, colour and text
   CopySink _sink;
 };

@@ -79,6 +79,15 @@ RunStats::Summary RunStats::Summarise() {
     s.p50Ms = Percentile(sorted, 50);
     s.p95Ms = Percentile(sorted, 95);
     s.maxMs = sorted.back();
+    s.overBudget = static_cast<int>(std::count_if(sorted.begin(), sorted.end(), [](float ms) { return ms > kFrameBudgetMs; }));
+    std::vector<int> order(r.frameMs.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    const size_t shown = std::min<size_t>(kSlowestShown, order.size());
+    // Slowest first; of equal ones the earlier.
+    std::partial_sort(order.begin(), order.begin() + static_cast<long>(shown), order.end(), [&](int a, int b) {
+      return r.frameMs[a] != r.frameMs[b] ? r.frameMs[a] > r.frameMs[b] : a < b;
+    });
+    for (size_t i = 0; i < shown; ++i) s.slowest.push_back({order[i], r.frameMs[order[i]]});
   }
   return s;
 }
@@ -90,6 +99,15 @@ std::string RunStats::Report() {
   std::snprintf(line, sizeof line, "frames %d in %.2f s: %.1f fps; frame work p50 %.2f ms, p95 %.2f ms, max %.2f ms\n",
                 s.frames, s.seconds, s.fps, s.p50Ms, s.p95Ms, s.maxMs);
   out += line;
+  if (s.frames > 0) {
+    std::snprintf(line, sizeof line, "frames over %.1f ms: %d; slowest:", kFrameBudgetMs, s.overBudget);
+    out += line;
+    for (const SlowFrame& f : s.slowest) {
+      std::snprintf(line, sizeof line, " #%d %.2f ms,", f.index, f.ms);
+      out += line;
+    }
+    out.back() = '\n';
+  }
   out += "start-up (ms since the program began):";  // or since its launcher's exec (LASSO_EXEC_NS)
   if (s.phases.empty()) out += " none marked";
   for (const Phase& p : s.phases) {

@@ -29,11 +29,20 @@ class RunStats {
     std::string name;
     double ms = 0;  // since the start
   };
+  // A frame of 60 a second has 1/60 s for its work and the wait for the screen.
+  static constexpr double kFrameBudgetMs = 1000.0 / 60;
+  static constexpr int kSlowestShown = 5;
+  struct SlowFrame {
+    int index = 0;   // the run's frames counted from 0
+    double ms = 0;   // its work
+  };
   struct Summary {
     int frames = 0;
     double seconds = 0;  // wall time from the first frame's start to the last one's end
     double fps = 0;
     double p50Ms = 0, p95Ms = 0, maxMs = 0;  // frame work
+    int overBudget = 0;                      // frames whose work took longer than kFrameBudgetMs
+    std::vector<SlowFrame> slowest;          // at most kSlowestShown, slowest first
     std::vector<Phase> phases;               // in the order they were marked
   };
   static Summary Summarise();

@@ -2,15 +2,27 @@
 #include "game/ui/CanvasScalerUI.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/remoteconfig/TamberRemoteConfig.h"
 
-void CanvasScalerUI::SetScale() {
+void CanvasScalerUI::Awake() {
+  SetScale();
+  engine::RenderSystem::Of(world()).screenResized.Subscribe(this, &CanvasScalerUI::OnScreenResized);
+}
+
+// The canvas's rect follows the screen, so SetScale measures the new shape.
+void CanvasScalerUI::OnScreenResized(engine::Vec2 size) { SetScaleFor(size); }
+
+void CanvasScalerUI::SetScale() { SetScaleFor(engine::RenderSystem::Of(world()).screenSize()); }
+
+void CanvasScalerUI::SetScaleFor(engine::Vec2 screen) {
   if (!AutoScale) return;
   auto* scaler = gameObject()->GetComponent<engine::RectTransform>();
   if (!scaler) return;
   // Canvas units or pixels alike: only the proportion counts.
-  const engine::Rect rect = scaler->canvasRect();
+  const engine::Rect rect = scaler->canvasRect(screen);
   if (rect.width <= 0 || rect.height <= 0) return;  // no screen to measure yet
   const engine::Vec2 reference = scaler->referenceResolution;
   if (reference.x <= 0 || reference.y <= 0) return;

@@ -1,6 +1,7 @@
 // Picks the canvas scaling rule for the screen's shape: a screen wider than the canvas's reference
 // shape (9:16 for the portrait design) scales the interface by its height, any other by its width,
-// so the whole reference layout always fits and no control is cut off. Decided once, when created.
+// so the whole reference layout always fits and no control is cut off. Decided when created and
+// again whenever the screen changes size (a desktop window resized by its player).
 // Two diagnostic actions show remote settings in txt and txt2 and fetch them again.
 #pragma once
 
@@ -23,5 +24,9 @@ class CanvasScalerUI : public engine::Component {
   static void Register(engine::ComponentRegistry& registry);
 
  protected:
-  void Awake() override { SetScale(); }
+  void Awake() override;
+
+ private:
+  void OnScreenResized(engine::Vec2 size);  // pixels
+  void SetScaleFor(engine::Vec2 screen);     // pixels
 };

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeRenderer.h"
@@ -282,6 +283,39 @@ TEST(RenderSystemTest, HeadlessFramesDrawNothing) {
   world.Frames(3);
   EXPECT_EQ(RenderSystem::Of(world).lastFrame().renderers, 0);
   EXPECT_EQ(RenderSystem::Of(world).screenSize(), Vec2(540, 960));
+}
+
+// What hears the screen change size, in order.
+class ResizeJournal : public Component {
+ public:
+  std::vector<Vec2> sizes;
+  void OnResized(Vec2 size) { sizes.push_back(size); }
+};
+
+// The layout is redone once per change of size, before the frame at that size is drawn, and for a
+// picture taken at another size and back; never for a frame at the size it already has.
+TEST(RenderSystemTest, AChangeOfScreenSizeIsAnnouncedOnceBeforeItsFrame) {
+  World world;
+  auto screen = std::make_unique<NullBackend>(Vec2(540, 960));
+  NullBackend* backend = screen.get();
+  RenderSystem& render = RenderSystem::Of(world);
+  render.SetBackend(std::move(screen));
+  auto* journal = world.CreateGameObject("Journal")->AddComponent<ResizeJournal>();
+  render.screenResized.Subscribe(journal, &ResizeJournal::OnResized);
+  world.Frames(2);
+  EXPECT_TRUE(journal->sizes.empty()) << "the first size is the one the scene was made for";
+
+  backend->SetSize({900, 900});
+  world.Frames(3);
+  backend->SetSize({1920, 1080});
+  world.Frame();
+  EXPECT_EQ(journal->sizes, (std::vector<Vec2>{{900, 900}, {1920, 1080}}));
+
+  journal->sizes.clear();
+  TempDataDir dir;
+  render.Screenshot(dir.path() / "shot.png", {1080, 1920});
+  world.Frames(2);
+  EXPECT_EQ(journal->sizes, (std::vector<Vec2>{{1080, 1920}, {1920, 1080}}));
 }
 
 }  // namespace

@@ -34,6 +34,24 @@ TEST_F(RunStatsTest, PercentilesAreNearestRankOverTheFramesWork) {
   EXPECT_NEAR(s.maxMs, 100, 1e-3);
 }
 
+// Where a hitch is: the frames over a 60 Hz frame's budget counted, the slowest named by their place.
+TEST_F(RunStatsTest, TheSlowestFramesAreNamedByTheirPlaceInTheRun) {
+  RunStats::Enable();
+  const double ms[] = {4, 5, 21, 16.8, 4, 16.6, 3, 21, 9};
+  for (double m : ms) RunStats::AddFrame(m / 1000.0);
+  RunStats::Summary s = RunStats::Summarise();
+  EXPECT_EQ(s.overBudget, 3);  // 21, 16.8 and 21; 16.6 is inside 1/60 s
+  ASSERT_EQ(s.slowest.size(), 5u);
+  const int index[] = {2, 7, 3, 5, 8};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(s.slowest[i].index, index[i]) << i;
+    EXPECT_NEAR(s.slowest[i].ms, ms[index[i]], 1e-3) << i;
+  }
+  std::string report = RunStats::Report();
+  EXPECT_NE(report.find("frames over 16.7 ms: 3; slowest: #2 21.00 ms, #7 21.00 ms, #3 16.80 ms"), std::string::npos)
+      << report;
+}
+
 TEST_F(RunStatsTest, PhasesCountOnceInTheOrderTheyEndAndTheReportNamesThem) {
   auto start = RunStats::Clock::now() - std::chrono::milliseconds(40);
   RunStats::Enable(start);

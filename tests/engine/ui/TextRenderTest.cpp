@@ -1,6 +1,7 @@
 // Labels drawn off screen through the render system and read back: tag colours times the label's
 // colour land in the rect, canvas groups fade them, inline sprites draw one line high, bold and
 // outlines change the ink, and a missing font or headless run draws nothing, quietly.
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,22 +198,44 @@ TEST(TextDrawer, RunPicturesLiveWhileDrawnAndGoAFewFramesAfter) {
   EXPECT_EQ(drawer.cachedRuns(), TextDrawer::kMaxRuns);
 }
 
-TEST(TextDrawer, FontFacesLeftUnusedAreClosedAndOpenAgainWhenAskedFor) {
+// A best fit measures several sizes to keep one: measuring opens no face per size, and gives the
+// figures a face opened at that size gives. The faces labels are drawn with stay while in use and
+// are closed once left unused, and open again when asked for.
+TEST(TextDrawer, MeasuringOpensNoFacePerSizeAndFacesLeftUnusedAreClosed) {
   if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no font at " << kFont;
-  TextDrawer drawer(nullptr, kFont);
+  OffscreenBackend backend(64, 64);
+  TextDrawer drawer(backend.renderer(), kFont);
   drawer.BeginFrame();
-  for (int size = 20; size < 30; ++size) drawer.Width("Level 12", size, false);  // a best fit's tries
-  const float kept = drawer.Width("Level 12", 24, true);
-  EXPECT_EQ(drawer.openFonts(), 11u);
+  ASSERT_TRUE(TTF_Init() == 0);
+  for (bool bold : {false, true})
+    for (int size = 20; size < 30; ++size) {  // a best fit's tries
+      SCOPED_TRACE(std::to_string(size) + (bold ? " bold" : ""));
+      const std::string boldFile = TextDrawer::BoldFontPath(kFont);
+      TTF_Font* own = TTF_OpenFont(bold && !boldFile.empty() ? boldFile.c_str() : kFont, size);
+      ASSERT_NE(own, nullptr);
+      if (bold && boldFile.empty()) TTF_SetFontStyle(own, TTF_STYLE_BOLD);
+      int w = 0, h = 0;
+      TTF_SizeUTF8(own, "Level 12", &w, &h);
+      EXPECT_EQ(drawer.Width("Level 12", size, bold), static_cast<float>(w));
+      if (!bold) {
+        EXPECT_EQ(drawer.LineHeight(size), static_cast<float>(TTF_FontHeight(own)));
+      }
+      TTF_CloseFont(own);
+    }
+  TTF_Quit();
+  EXPECT_EQ(drawer.openFonts(), 0u);
+
+  ASSERT_TRUE(drawer.DrawRun("Level 12", 24, true, Color::White(), {0, 40}));
+  ASSERT_TRUE(drawer.DrawRun("Level 12", 21, false, Color::White(), {0, 20}));
+  EXPECT_EQ(drawer.openFonts(), 2u);
   for (int i = 0; i < TextDrawer::kKeepFontFrames; ++i) {
     drawer.BeginFrame();
-    drawer.Width("Level 12", 24, true);  // the size the fit chose stays in use
+    drawer.DrawRun(std::to_string(i), 24, true, Color::White(), {0, 40});  // a counter: new runs at that size
   }
-  EXPECT_EQ(drawer.openFonts(), 11u);
+  EXPECT_EQ(drawer.openFonts(), 2u);
   drawer.BeginFrame();
   EXPECT_EQ(drawer.openFonts(), 1u);
-  EXPECT_EQ(drawer.Width("Level 12", 24, true), kept);
-  EXPECT_GT(drawer.Width("Level 12", 21, false), 0);  // opened again
+  EXPECT_TRUE(drawer.DrawRun("Level 12", 21, false, Color::White(), {0, 20}));  // opened again
   EXPECT_EQ(drawer.openFonts(), 2u);
 }
 

@@ -129,20 +129,29 @@ TEST_F(HudLabelsTest, ALevelLabelWithoutItsTextIgnoresTheEventAndABadTypeIsRefus
   }
 }
 
+// Decided when the canvas is made, and again when the screen changes shape (a window resized by
+// its player): each case starts on one screen and is then resized to another.
 TEST_F(HudLabelsTest, TheCanvasMatchesHeightOnScreensWiderThanTheDesign) {
   struct Case {
     engine::Vec2 screen;  // pixels
     bool autoScale;
     float match;
+    engine::Vec2 resized;  // pixels, the window's later size
+    float resizedMatch;
   } cases[] = {
-      {{2400, 1080}, true, 1}, {{1920, 1080}, true, 1}, {{900, 900}, true, 1},  {{768, 1024}, true, 1},
-      {{1080, 1920}, true, 0}, {{540, 960}, true, 0},   {{1080, 2400}, true, 0}, {{2400, 1080}, false, 0.5f},
+      {{2400, 1080}, true, 1, {1080, 2400}, 0},     {{1920, 1080}, true, 1, {1080, 1920}, 0},
+      {{900, 900}, true, 1, {540, 960}, 0},         {{768, 1024}, true, 1, {720, 1280}, 0},
+      {{1080, 1920}, true, 0, {900, 900}, 1},       {{540, 960}, true, 0, {900, 900}, 1},
+      {{1080, 2400}, true, 0, {1920, 1080}, 1},     {{540, 960}, true, 0, {720, 1280}, 0},
+      {{2400, 1080}, false, 0.5f, {1080, 2400}, 0.5f},
   };
   for (auto c : cases) {
-    SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y) +
-                 (c.autoScale ? "" : ", off"));
+    SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y) + " then " +
+                 std::to_string(c.resized.x) + " x " + std::to_string(c.resized.y) + (c.autoScale ? "" : ", off"));
     SetUp();
-    engine::RenderSystem::Of(*world).SetBackend(std::make_unique<engine::NullBackend>(c.screen));
+    auto screen = std::make_unique<engine::NullBackend>(c.screen);
+    engine::NullBackend* backend = screen.get();
+    engine::RenderSystem::Of(*world).SetBackend(std::move(screen));
     nlohmann::json canvas = {
         {"name", "Canvas"},
         {"components",
@@ -150,13 +159,20 @@ TEST_F(HudLabelsTest, TheCanvasMatchesHeightOnScreensWiderThanTheDesign) {
           {{"type", "CanvasScalerUI"}, {"AutoScale", c.autoScale}}}}};
     engine::GameObject* o =
         world->Instantiate(*engine::Template::FromJson(canvas, "canvas", &world->assets()));
-    EXPECT_FLOAT_EQ(o->GetComponent<engine::RectTransform>()->matchWidthOrHeight, c.match);
-
-    // Decided once: a later change of screen leaves it.
-    engine::RenderSystem::Of(*world).SetBackend(
-        std::make_unique<engine::NullBackend>(engine::Vec2{1000, 1000}));
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(rect->matchWidthOrHeight, c.match);
     world->Frame();
-    EXPECT_FLOAT_EQ(o->GetComponent<engine::RectTransform>()->matchWidthOrHeight, c.match);
+    EXPECT_FLOAT_EQ(rect->matchWidthOrHeight, c.match) << "a frame at the same size changed it";
+
+    backend->SetSize(c.resized);
+    world->Frame();
+    EXPECT_FLOAT_EQ(rect->matchWidthOrHeight, c.resizedMatch);
+    // A picture taken at another size is laid out for that size, and the screen for its own after.
+    if (c.autoScale) {
+      engine::test::TempDir dir;
+      engine::RenderSystem::Of(*world).Screenshot(dir.File("shot.png"), c.screen);
+      EXPECT_FLOAT_EQ(rect->matchWidthOrHeight, c.resizedMatch);
+    }
   }
 }
 
