@@ -13,7 +13,9 @@ $(BUILD)/Makefile: CMakeLists.txt
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the program: the tests and benchmarks wait for `make test` and `make bench`.
+play: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target lasso
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/lasso; else \
 	  echo "No display here, so no game window: this is the headless run of the game scene instead."; \
 	  ./$(BUILD)/lasso --headless --frames 600 --log; fi
