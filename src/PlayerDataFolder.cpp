@@ -38,7 +38,8 @@ void CreateFolder(const fs::path& folder) {
       throw std::runtime_error("cannot create the data folder " + Quoted(made) + ": " + std::strerror(errno));
   }
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw std::runtime_error("the data folder " + Quoted(folder) + " is not a folder");
+  if (!fs::is_directory(folder, ec))
+    throw std::runtime_error("the data folder " + Quoted(folder) + " is not a folder");
 }
 
 // Folds the old store's log into its file, so that the save is that one file. False when the store is
@@ -95,15 +96,19 @@ DataHome DataHome::FromEnvironment() { return {std::getenv("XDG_DATA_HOME"), std
 fs::path PlayerDataFolder(const DataHome& env) {
   if (Absolute(env.xdgDataHome)) return fs::path(env.xdgDataHome) / kFolderName;
   if (Absolute(env.home)) return fs::path(env.home) / ".local/share" / kFolderName;
-  throw std::runtime_error("cannot find the player's data folder ($HOME is not an absolute path); pass --data-dir DIR");
+  throw std::runtime_error(
+      "cannot find the player's data folder ($HOME is not an absolute path); pass --data-dir DIR");
 }
 
 std::optional<fs::path> OldPlayerDataFolder(const DataHome& env) {
   // As SDL_GetPrefPath built it: $XDG_DATA_HOME whenever set, else $HOME/.local/share, then org/app.
   std::string base;
-  if (env.xdgDataHome) base = env.xdgDataHome;
-  else if (env.home) base = std::string(env.home) + "/.local/share";
-  else return std::nullopt;
+  if (env.xdgDataHome)
+    base = env.xdgDataHome;
+  else if (env.home)
+    base = std::string(env.home) + "/.local/share";
+  else
+    return std::nullopt;
   while (!base.empty() && base.back() == '/') base.pop_back();
   return fs::path(base + "/" + kFolderName + "/" + kFolderName);
 }

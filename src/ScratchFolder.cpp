@@ -17,7 +17,8 @@ ScratchFolder::ScratchFolder(const std::string& prefix) {
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (!mkdtemp(name.data()))
-    throw std::runtime_error("cannot create a temporary folder in \"" + base.string() + "\": " + std::strerror(errno));
+    throw std::runtime_error("cannot create a temporary folder in \"" + base.string() +
+                             "\": " + std::strerror(errno));
   _path = name.data();
 }
 

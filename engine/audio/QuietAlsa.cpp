@@ -9,7 +9,8 @@ namespace engine {
 #ifdef LASSO_HAVE_ALSA
 namespace {
 
-void Drop(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/, ...) {}
+void Drop(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/, const char* /*fmt*/,
+          ...) {}
 
 }  // namespace
 

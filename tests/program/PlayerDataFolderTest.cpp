@@ -1,8 +1,6 @@
 // Where the player's progress lives, by the XDG rules, and a save found where earlier versions kept it
 // ("Lasso/Lasso", or under an empty or relative $XDG_DATA_HOME): moved whole by a launch, read where
 // it is by a command that only reads.
-#include "src/PlayerDataFolder.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,6 +14,7 @@
 
 #include "engine/store/SqliteStore.h"
 #include "engine/store/TempDir.h"
+#include "src/PlayerDataFolder.h"
 
 namespace lasso {
 namespace {
