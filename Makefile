@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build deps bench clean check-sanitizers check-asan check-tsan sanitizer-deps fuzz fuzz-build
+.PHONY: play test build deps bench levels-sheet clean check-sanitizers check-asan check-tsan sanitizer-deps fuzz fuzz-build
 
 deps:
 	@bash tools/install-deps.sh
@@ -13,13 +13,21 @@ $(BUILD)/Makefile: CMakeLists.txt
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the program: the tests and benchmarks wait for `make test` and `make bench`.
+play: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target lasso
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/lasso; else \
 	  echo "No display here, so no game window: this is the headless run of the game scene instead."; \
 	  ./$(BUILD)/lasso --headless --frames 600 --log; fi
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# docs/levels.png, every catalogue level on one sheet. Pillow is Debian's python3-pil, which only
+# Debian's own python3 sees (not one of pyenv or a virtual environment that may come first on the PATH).
+levels-sheet: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target lasso
+	/usr/bin/python3 tools/levels_sheet.py --lasso $(BUILD)/lasso
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -1,6 +1,5 @@
 #include "src/Cli.h"
 
-#include <SDL2/SDL_filesystem.h>
 #include <SDL2/SDL_messagebox.h>
 #include <SDL2/SDL_stdinc.h>
 
@@ -48,6 +47,8 @@
 #include "src/GameSession.h"
 #include "src/Journey.h"
 #include "src/LevelValidator.h"
+#include "src/PlayerDataFolder.h"
+#include "src/ScratchFolder.h"
 #include "src/StatsOption.h"
 
 namespace lasso {
@@ -59,7 +60,8 @@ constexpr const char* kUsage = R"(usage:
   lasso [--size WxH]                   play in a window (540x960 by default): the loading screen,
                                        then the game scene
   lasso --headless [--frames N]        the same without window or sound, N frames of 1/60 s (default
-                                       600); PLAY is pressed once the game scene is there
+                                       600); PLAY is pressed once the game scene is there. Progress is
+                                       thrown away unless --data-dir is given
   lasso simulate --level N --stroke "x,y;x,y;..." [--frames N] [--fps N] [--json]
                                        play one stroke (world coordinates, one point every 1/60 s, then
                                        the finger lifts) and N more frames (default 120); print what
@@ -86,10 +88,12 @@ constexpr const char* kUsage = R"(usage:
   lasso thumbs --out DIR [--size WxH]  a thumbnail of every catalogue level as placed, without the HUD,
                                        saved as DIR/1.png, DIR/2.png, ... in catalogue order
   lasso prefs list                     print every stored key: key<TAB>type<TAB>value, sorted by key
-                                       (the core progress keys show their default 0 while unset)
+                                       (the core progress keys show their default 0 while unset);
+                                       works while the game runs
   lasso prefs reset                    erase all stored progress
 options:
-  --data-dir DIR   where progress is stored (default: the player's data folder)
+  --data-dir DIR   where progress is stored (default: the player's data folder, Lasso in
+                   $XDG_DATA_HOME or ~/.local/share)
   --log            show the game's diagnostic log on stderr
   --seed N         seed of the random source (default 0; the window picks one when none is given)
   --offline        the device has no network: the connectivity gate shows and game time stands
@@ -217,37 +221,41 @@ fs::path GameDataDir() {
   return LASSO_DEFAULT_DATA;
 }
 
+// The folder a run keeps progress in: --data-dir, or the player's data folder (a save from where
+// earlier versions kept it moves there first).
 fs::path ProgressDir(const Options& o) {
   if (o.dataDir) {
     fs::create_directories(*o.dataDir);
     return *o.dataDir;
   }
-  char* pref = SDL_GetPrefPath("Lasso", "Lasso");
-  if (!pref) throw std::runtime_error("cannot find the player's data folder; pass --data-dir DIR");
-  fs::path p = pref;
-  SDL_free(pref);
-  return p;
-}
-
-std::unique_ptr<engine::SqliteStore> OpenStore(const Options& o) {
-  return engine::SqliteStore::Open((ProgressDir(o) / "progress.db").string());
+  std::string moved;
+  fs::path folder = SettlePlayerDataFolder(DataHome::FromEnvironment(), moved);
+  if (!moved.empty()) std::fprintf(stderr, "lasso: %s\n", moved.c_str());
+  return folder;
 }
 
 int PrefsCommand(const Options& o) {
   if (o.command.size() != 2 || (o.command[1] != "list" && o.command[1] != "reset"))
     throw UsageError{"prefs takes 'list' or 'reset'"};
-  auto store = OpenStore(o);
+  using Access = engine::SqliteStore::Access;
   if (o.command[1] == "reset") {
+    // Beside a running game too: the erase waits for the game's write under way, if any.
+    auto store = engine::SqliteStore::Open((ProgressDir(o) / "progress.db").string(), Access::Share);
     store->DeleteAll();
     store->Save();
     std::printf("progress erased\n");
     return 0;
   }
+  // Reading creates and moves nothing, and goes on beside a running game.
+  const fs::path file =
+      (o.dataDir ? fs::path(*o.dataDir) : FindPlayerDataFolder(DataHome::FromEnvironment())) / "progress.db";
+  std::vector<engine::PrefEntry> entries;
+  if (fs::exists(file)) entries = engine::SqliteStore::Open(file.string(), Access::Read)->Entries();
   // The core progress keys read as 0 when absent; show them so the listing is the player's progress.
   std::map<std::string, engine::PrefEntry> rows;
   for (const char* key : {"Level", "coin", "TotalEarn", "TotalSpent", "THEME_ID", "TOTAL_DAYS_PLAYING"})
     rows[key] = {key, engine::PrefType::Int, "0"};
-  for (auto& e : store->Entries()) rows[e.key] = e;
+  for (auto& e : entries) rows[e.key] = e;
   for (const auto& [key, e] : rows)
     std::printf("%s\t%s\t%s\n", e.key.c_str(), engine::PrefTypeName(e.type), e.value.c_str());
   return 0;
@@ -257,8 +265,8 @@ int PrefsCommand(const Options& o) {
 // reverse order. The tools run without them, so they never wait on a file or the network.
 class PlayerServices {
  public:
-  explicit PlayerServices(const Options& o)
-      : _progress(ProgressDir(o)),
+  explicit PlayerServices(const fs::path& progress)
+      : _progress(progress),
         _store(engine::SqliteStore::Open((_progress / "progress.db").string())),
         _analytics(_progress / "analytics.jsonl"),
         _attribution(_analytics) {
@@ -298,7 +306,15 @@ SessionOptions Launch(const Options& o, Display display, uint32_t seed, bool rea
 }
 
 int Headless(const Options& o) {
-  PlayerServices services(o);
+  // A headless run is a look at the game, not a game of the player's: unless asked, its progress
+  // (the start-up grant among it) goes into a folder of its own that is removed at the end.
+  std::optional<ScratchFolder> scratch;
+  if (!o.dataDir) {
+    scratch.emplace("lasso-headless");
+    std::fprintf(stderr, "lasso: this run's progress is thrown away (in %s, removed at exit); --data-dir DIR keeps it\n",
+                 scratch->path().c_str());
+  }
+  PlayerServices services(scratch ? scratch->path() : ProgressDir(o));
   GameSession session(Launch(o, Display::None, o.seed, false));
   int frames = o.frames.value_or(600);
   bool pressed = false;
@@ -330,7 +346,7 @@ int Window(const Options& o) {
     std::fprintf(stderr, "lasso: no display here to open the game window on; 'lasso --headless' runs the game without one\n");
     return 1;
   }
-  PlayerServices services(o);
+  PlayerServices services(ProgressDir(o));
   engine::RunStats::Mark("services");  // the store, analytics and remote configuration are open
   std::unique_ptr<GameSession> session;
   try {
@@ -464,7 +480,7 @@ int JourneyCommand(const Options& o) {
   engine::MemoryStore memory;
   std::optional<engine::ScopedPrefs> scoped;
   std::optional<PlayerServices> services;
-  if (o.dataDir) services.emplace(o);
+  if (o.dataDir) services.emplace(ProgressDir(o));
   else scoped.emplace(memory);
   JourneyOptions options{{GameDataDir(), o.seed, o.window ? Display::Window : Display::None, o.width, o.height, false},
                          file == "-" ? "journey" : file};

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libasound2-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libpng-dev
   libcpp-httplib-dev openssl  # the remote-configuration tests: a local HTTP(S) server, a certificate

@@ -1,11 +1,13 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Makes docs/levels.png, the contact sheet of every catalogue level, from `lasso thumbs`.
 
-    python3 tools/levels_sheet.py [--lasso build/lasso] [--out docs/levels.png] [--columns 8]
+    /usr/bin/python3 tools/levels_sheet.py [--lasso build/lasso] [--out docs/levels.png] [--columns 8]
+    make levels-sheet                        (the same, after building the program)
 
 Runs the built program's `thumbs` command into a temporary folder, then lays the pictures out in
-catalogue order, each with its level number. Needs Pillow (Debian: apt-get install python3-pil); when
-the python3 found first lacks it, Debian's own /usr/bin/python3 is tried.
+catalogue order, each with its level number. Needs Pillow, which Debian's python3-pil gives Debian's
+own /usr/bin/python3 only; run by another python3 (pyenv, conda, a virtual environment) without
+Pillow, the script starts again in /usr/bin/python3.
 """
 import argparse
 import os
@@ -21,7 +23,7 @@ except ImportError:
     system = "/usr/bin/python3"
     if os.path.exists(system) and os.path.realpath(sys.executable) != os.path.realpath(system):
         os.execv(system, [system] + sys.argv)
-    sys.exit("levels_sheet.py needs Pillow: apt-get install python3-pil")
+    sys.exit("levels_sheet.py needs Pillow in Debian's /usr/bin/python3: apt-get install python3-pil")
 
 THUMB = (270, 480)  # rendered at this size, shown at half of it
 CELL = (135, 240)
@@ -39,7 +41,9 @@ def main():
         sys.exit("no program at %s: build first (cmake --build build) or pass --lasso" % args.lasso)
 
     with tempfile.TemporaryDirectory() as folder:
-        subprocess.run([args.lasso, "thumbs", "--out", folder, "--size", "%dx%d" % THUMB], check=True)
+        thumbs = subprocess.run([args.lasso, "thumbs", "--out", folder, "--size", "%dx%d" % THUMB])
+        if thumbs.returncode != 0:
+            sys.exit("%s thumbs failed (exit %d)" % (args.lasso, thumbs.returncode))
         numbers = sorted(int(name[:-4]) for name in os.listdir(folder) if name.endswith(".png"))
         if not numbers:
             sys.exit("lasso thumbs wrote no pictures")

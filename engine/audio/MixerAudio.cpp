@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/audio/QuietAlsa.h"
 #include "engine/audio/StartingAudio.h"
 #include "engine/core/Assets.h"
 #include "engine/log/Log.h"
@@ -33,6 +34,7 @@ bool MixerAudio::OpenDevice(std::string& warning) {
     warning = "audio: the audio device is already in use; playing silently";
     return false;
   }
+  QuietAlsa quiet;  // the failure is this function's one warning, not ALSA's lines on stderr
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     warning = std::string("audio: no audio device (") + SDL_GetError() + "); playing silently";
     return false;

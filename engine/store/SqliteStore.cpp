@@ -4,10 +4,13 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -15,6 +18,8 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/store/PrefText.h"
@@ -38,6 +43,8 @@ constexpr const char* kCreateTable =
 
 // How long to wait for another process's lock before giving up (ms).
 constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kInUse = "another program (or another open store) is using it";
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
@@ -77,22 +84,16 @@ std::string ReadyStore(sqlite3* db, const std::string& path) {
   auto reason = [&](int rc) -> std::string {
     if ((rc & 0xff) == SQLITE_NOTADB) return "it is not a database";
     if ((rc & 0xff) == SQLITE_CORRUPT) return std::string("it is damaged: ") + sqlite3_errmsg(db);
-    if ((rc & 0xff) == SQLITE_BUSY)
-      throw OpenError(path, "another program (or another open store) is using it");
+    if ((rc & 0xff) == SQLITE_BUSY) throw OpenError(path, kInUse);
     throw OpenError(path, Why(db));
   };
 
-  // One program owns the store while it runs: the file stays locked from the first read to the close,
-  // which spares every read and write its lock calls (a read costs about 1 us instead of 4) and keeps a
-  // second copy of the game from interleaving its updates of the same progress. Set before the log mode,
-  // so the log's index lives in memory and no -shm file is used.
-  int rc = Query(db, "PRAGMA locking_mode = EXCLUSIVE");
-  if (rc != SQLITE_OK) return reason(rc);
-
+  // The file is locked only while a statement runs (SQLite's normal locking), so `lasso prefs` can read
+  // the progress while the game plays; the owner's lock file keeps a second game out.
   // Look before changing anything, so a file that gets moved aside keeps its bytes.
   int objects = 0;
   bool ours = false;
-  rc = Query(db, "SELECT type, name, sql FROM sqlite_schema", [&](sqlite3_stmt* row) {
+  int rc = Query(db, "SELECT type, name, sql FROM sqlite_schema", [&](sqlite3_stmt* row) {
     ours = ++objects == 1 && ColumnText(row, 0) == "table" && ColumnText(row, 1) == "prefs" &&
            ColumnText(row, 2) == kCreateTable;
   });
@@ -131,12 +132,8 @@ std::string FolderProblem(const std::string& path) {
   return "";
 }
 
-struct Attempt {
-  Db db;
-  std::string unusable;  // why the file's content cannot serve as a store; empty when it can
-};
-
-Attempt TryOpen(const std::string& path) {
+// A connection for reading and writing, creating the file if needed; nothing is read yet.
+Db Connect(const std::string& path) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
@@ -148,8 +145,32 @@ Attempt TryOpen(const std::string& path) {
   sqlite3_extended_result_codes(raw, 1);
   if (sqlite3_db_readonly(raw, "main") == 1) throw OpenError(path, "the file is read-only");
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  std::string unusable = ReadyStore(raw, path);
-  return {std::move(db), std::move(unusable)};
+  return db;
+}
+
+// A connection that cannot write, to a store that is there already. Each read sees the writes
+// committed before it (in WAL mode a reader never waits for the writer).
+Db ConnectToRead(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw OpenError(path, "there is no store there");
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  Db db(raw, sqlite3_close);
+  if (rc != SQLITE_OK) throw OpenError(path, raw ? Why(raw) : "out of memory");
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  int objects = 0;
+  bool ours = false;
+  rc = Query(raw, "SELECT type, name, sql FROM sqlite_schema", [&](sqlite3_stmt* row) {
+    ours = ++objects == 1 && ColumnText(row, 0) == "table" && ColumnText(row, 1) == "prefs" &&
+           ColumnText(row, 2) == kCreateTable;
+  });
+  if ((rc & 0xff) == SQLITE_NOTADB) throw OpenError(path, "it is not a database");
+  if ((rc & 0xff) == SQLITE_BUSY) throw OpenError(path, kInUse);
+  if (rc != SQLITE_OK) throw OpenError(path, Why(raw));
+  if (objects == 0) throw OpenError(path, "it holds no store yet");
+  if (!ours) throw OpenError(path, "it holds tables that are not a store's");
+  return db;
 }
 
 // The moment a bad file was found, in local time, for its new name.
@@ -194,22 +215,65 @@ std::string MoveAside(const std::string& path) {
 void SqliteStore::Closer::operator()(sqlite3* db) const { sqlite3_close(db); }
 void SqliteStore::Closer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
-  Attempt attempt = TryOpen(path);
-  if (!attempt.unusable.empty()) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, Access access) {
+  if (access == Access::Read)
+    return std::unique_ptr<SqliteStore>(new SqliteStore(path, ConnectToRead(path).release(), OwnerLock()));
+  Db db = Connect(path);
+  // Before anything is read, so two games starting together never both judge or move the same file.
+  OwnerLock owner = access == Access::Own ? OwnerLock(path) : OwnerLock();
+  std::string unusable = ReadyStore(db.get(), path);
+  if (!unusable.empty()) {
     // Close without folding a log into the file, so what is moved aside is exactly what was found.
-    sqlite3_db_config(attempt.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    attempt.db.reset();
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    db.reset();
     std::string aside = MoveAside(path);
-    Log::Warning("Store file " + Quoted(path) + " is not a usable store (" + attempt.unusable +
-                 "); moved it to " + Quoted(aside) + " and started a fresh store");
-    attempt = TryOpen(path);
-    if (!attempt.unusable.empty()) throw OpenError(path, "a fresh store is unusable: " + attempt.unusable);
+    Log::Warning("Store file " + Quoted(path) + " is not a usable store (" + unusable + "); moved it to " +
+                 Quoted(aside) + " and started a fresh store");
+    db = Connect(path);
+    unusable = ReadyStore(db.get(), path);
+    if (!unusable.empty()) throw OpenError(path, "a fresh store is unusable: " + unusable);
   }
-  return std::unique_ptr<SqliteStore>(new SqliteStore(path, attempt.db.release()));
+  return std::unique_ptr<SqliteStore>(new SqliteStore(path, db.release(), std::move(owner)));
 }
 
-SqliteStore::SqliteStore(std::string path, sqlite3* db) : _path(std::move(path)), _db(db) {
+SqliteStore::OwnerLock::OwnerLock(const std::string& storePath) {
+  const std::string path = storePath + "-lock";
+  _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (_fd < 0)
+    throw OpenError(storePath, "cannot create its lock file " + Quoted(path) + ": " + std::strerror(errno));
+  // The lock goes with the process, however it ends: a killed game leaves none behind.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  while (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err != EWOULDBLOCK && err != EINTR) {
+      ::close(_fd);
+      throw OpenError(storePath, "cannot lock " + Quoted(path) + ": " + std::strerror(err));
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) {
+      ::close(_fd);
+      throw OpenError(storePath, kInUse);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+SqliteStore::OwnerLock::OwnerLock(OwnerLock&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
+
+SqliteStore::OwnerLock& SqliteStore::OwnerLock::operator=(OwnerLock&& other) noexcept {
+  if (this != &other) {
+    if (_fd >= 0) ::close(_fd);
+    _fd = std::exchange(other._fd, -1);
+  }
+  return *this;
+}
+
+// The lock file stays: removing it could let two openers each hold a lock on a different file.
+SqliteStore::OwnerLock::~OwnerLock() {
+  if (_fd >= 0) ::close(_fd);
+}
+
+SqliteStore::SqliteStore(std::string path, sqlite3* db, OwnerLock owner)
+    : _path(std::move(path)), _owner(std::move(owner)), _db(db) {
   _select = Prepare("SELECT type, value FROM prefs WHERE key = ?1");
   _upsert = Prepare(
       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "

@@ -3,7 +3,8 @@
 // a batch is one SQLite transaction. Save() also makes them survive a power cut. A file that is not a
 // usable store is moved aside, never lost and never fatal. A store file removed or replaced while open
 // (its folder deleted) is noticed at the next write, which throws rather than write into a file no
-// one will read again.
+// one will read again. One program owns a store at a time (the game); others may read it meanwhile,
+// and write between the owner's writes.
 #pragma once
 
 #include <memory>
@@ -18,12 +19,20 @@ namespace engine {
 
 class SqliteStore : public KeyValueStore {
  public:
-  // Opens the store at path, creating the file if needed; the folder must exist. A file that cannot be
-  // read as a store (not a database, damaged, someone else's tables) is renamed, with its -wal and -shm
-  // files, to "<path>.corrupt-<YYYYmmdd-HHMMSS>", a warning names both, and a fresh store starts at path.
-  // Throws std::runtime_error naming the path when no store can be opened or created there. An open store
-  // keeps its file locked, so opening it again (here or in another program) throws after a 2 s wait.
-  static std::unique_ptr<SqliteStore> Open(const std::string& path);
+  // What an opener may do, and what it leaves to others meanwhile.
+  enum class Access {
+    Own,    // reads and writes, one owner at a time: a second owner (here or in another program) waits
+            // 2 s, then throws. The owner marks that with a lock on "<path>-lock", kept beside the file.
+    Share,  // reads and writes beside an owner, each write waiting up to 2 s for the owner's to end
+    Read,   // reads only, beside an owner or none; never creates a store or moves a file aside
+  };
+
+  // Opens the store at path; Own and Share create the file if needed (the folder must exist). There a
+  // file that cannot be read as a store (not a database, damaged, someone else's tables) is renamed, with
+  // its -wal and -shm files, to "<path>.corrupt-<YYYYmmdd-HHMMSS>", a warning names both, and a fresh
+  // store starts at path. Throws std::runtime_error naming the path when no store can be opened or
+  // created there (Read: also when there is none, or the file is not a store).
+  static std::unique_ptr<SqliteStore> Open(const std::string& path, Access access = Access::Own);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -55,7 +64,21 @@ class SqliteStore : public KeyValueStore {
   };
   using Statement = std::unique_ptr<sqlite3_stmt, Closer>;
 
-  SqliteStore(std::string path, sqlite3* db);
+  // The owner's mark: an exclusive flock on "<path>-lock", held while the store is open. Not on the
+  // store file itself: closing any other descriptor of that file would drop SQLite's own locks on it.
+  class OwnerLock {
+   public:
+    explicit OwnerLock(const std::string& storePath);  // waits up to 2 s, then throws
+    OwnerLock() = default;
+    OwnerLock(OwnerLock&& other) noexcept;
+    OwnerLock& operator=(OwnerLock&& other) noexcept;
+    ~OwnerLock();
+
+   private:
+    int _fd = -1;
+  };
+
+  SqliteStore(std::string path, sqlite3* db, OwnerLock owner);
   Statement Prepare(const char* sql);
   // Looks key up with _select, leaving it on the row; the stored type tag, or -1 when absent.
   int Find(std::string_view key);
@@ -68,6 +91,7 @@ class SqliteStore : public KeyValueStore {
   [[noreturn]] void Fail(const char* what, std::string_view key = {}) const;
 
   std::string _path;
+  OwnerLock _owner;                      // declared before the database, so it is let go after it closes
   std::unique_ptr<sqlite3, Closer> _db;  // declared before the statements, so it closes after them
   // Prepared once and reset after every use, so no transaction stays open between calls.
   Statement _select;     // ?1 key -> type, value

@@ -1,8 +1,9 @@
 // The lasso program as a player or tester runs it: headless launches, the progress listing, reset,
-// and what a wrong flag gets.
+// where progress lives, and what a wrong flag gets.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "engine/services/Reachability.h"
+#include "engine/store/SqliteStore.h"
 #include "program/RunLasso.h"
 
 namespace {
@@ -97,6 +99,84 @@ TEST_F(CommandLine, ResetErasesProgress) {
   Outcome list = Lasso("prefs list" + DataDir());
   EXPECT_EQ(Value(list.out, "coin"), "0");
   EXPECT_EQ(Value(list.out, "LastLevel"), "");
+}
+
+TEST_F(CommandLine, AHeadlessLaunchWithoutADataFolderPlaysOnThrowAwayProgress) {
+  NEEDS_NETWORK();
+  fs::create_directories(dir / "tmp");
+  const std::string env = "HOME=" + (dir / "home").string() + " XDG_DATA_HOME=" + (dir / "data").string() +
+                          " TMPDIR=" + (dir / "tmp").string();
+  for (int run = 1; run <= 2; ++run) {
+    Outcome r = Lasso("--headless" + kThroughLoading, env);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("; Level 0, coin 99999999\n"), std::string::npos) << "run " << run << ": " << r.out;
+    std::string note = "lasso: this run's progress is thrown away (in " + (dir / "tmp").string() + "/lasso-headless-";
+    EXPECT_NE(r.out.find(note), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("removed at exit); --data-dir DIR keeps it\n"), std::string::npos) << r.out;
+  }
+  EXPECT_FALSE(fs::exists(dir / "data/Lasso"));
+  EXPECT_FALSE(fs::exists(dir / "home/.local/share/Lasso"));
+  EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the run's folder was removed";
+}
+
+// The game holds its store open for the whole run; here a child process does, as the game would.
+TEST_F(CommandLine, PrefsListsAndResetsWhileTheGamePlays) {
+  int toParent[2], toChild[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  ASSERT_EQ(pipe(toChild), 0);
+  pid_t game = fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    char word = 0;
+    try {
+      auto store = engine::SqliteStore::Open((dir / "progress.db").string());
+      store->SetInt("coin", 42);
+      if (write(toParent[1], "o", 1) != 1 || read(toChild[0], &word, 1) != 1) _exit(3);
+      _exit(store->HasKey("coin") ? 1 : 0);
+    } catch (...) {
+      _exit(2);
+    }
+  }
+  char word = 0;
+  ASSERT_EQ(read(toParent[0], &word, 1), 1) << "the game never got its store";
+  Outcome list = Lasso("prefs list" + DataDir());
+  EXPECT_EQ(list.status, 0) << list.out;
+  EXPECT_EQ(Value(list.out, "coin"), "42") << list.out;
+  Outcome reset = Lasso("prefs reset" + DataDir());
+  EXPECT_EQ(reset.status, 0) << reset.out;
+  EXPECT_EQ(write(toChild[1], "r", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(game, &status, 0), game);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not see the erase";
+  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+}
+
+TEST_F(CommandLine, ASaveWhereEarlierVersionsKeptItIsListedThereAndMovedByTheNextWrite) {
+  const fs::path old = dir / "data/Lasso/Lasso", folder = dir / "data/Lasso";
+  fs::create_directories(old);
+  engine::SqliteStore::Open((old / "progress.db").string())->SetInt("coin", 7);
+  const std::string env = "XDG_DATA_HOME=" + (dir / "data").string();
+  Outcome list = Lasso("prefs list", env);
+  EXPECT_EQ(Value(list.out, "coin"), "7") << list.out;
+  EXPECT_FALSE(fs::exists(folder / "progress.db")) << "listing moves nothing";
+  Outcome reset = Lasso("prefs reset", env);
+  EXPECT_EQ(reset.status, 0) << reset.out;
+  EXPECT_NE(reset.out.find("lasso: moved your progress from \"" + old.string() + "\" to \"" + folder.string() + "\"\n"),
+            std::string::npos)
+      << reset.out;
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(folder / "progress.db"));
+  EXPECT_EQ(Value(Lasso("prefs list", env).out, "coin"), "0");
+}
+
+TEST_F(CommandLine, AnEmptyXdgDataHomeMeansTheHomeFolder) {
+  const bool rootFolderWasThere = fs::exists("/Lasso");
+  Outcome reset = Lasso("prefs reset", "XDG_DATA_HOME= HOME=" + (dir / "home").string());
+  EXPECT_EQ(reset.status, 0) << reset.out;
+  EXPECT_TRUE(fs::exists(dir / "home/.local/share/Lasso/progress.db"));
+  if (!rootFolderWasThere) {
+    EXPECT_FALSE(fs::exists("/Lasso"));
+  }
 }
 
 TEST_F(CommandLine, WrongWordsGetOneLineAndStatusTwo) {

@@ -231,24 +231,27 @@ TEST(StoreFaults, AFullDiskFromAnyCommitOnStopsTheGameWithTheEconomyWhole) {
 }
 
 TEST(StoreFaults, HeadlessStopsWithExit1WhenTheStoreRefusesAnyWriteOnceOpen) {
-  // A first launch's commits (the first makes the store's table, as the store opens).
-  Trial count;
-  ASSERT_EQ(RunAll({count.Command("--headless --frames 600", "LASSO_FAULT_COUNT=" + count.CountFile())})[0]
+  // A first launch's commits; the first few make the store's table and log as the store opens, which
+  // `prefs reset` does the same way before its one erase.
+  Trial count, opening;
+  ASSERT_EQ(RunAll({count.Command("--headless --frames 600", "LASSO_FAULT_COUNT=" + count.CountFile()),
+                    opening.Command("prefs reset", "LASSO_FAULT_COUNT=" + opening.CountFile())})[0]
                 .exitCode,
             0)
       << count.Output();
   const int points = std::stoi(TempDir::Read(count.CountFile()));
-  ASSERT_GT(points, 2) << "the game scene writes at its start";
-  std::vector<Trial> runs(points - 1);
+  const int first = std::stoi(TempDir::Read(opening.CountFile()));  // the open's commits, plus one
+  ASSERT_GT(points, first) << "the game scene writes at its start";
+  std::vector<Trial> runs(points - first + 1);
   std::vector<std::string> commands;
-  for (int n = 2; n <= points; ++n)
+  for (int n = first; n <= points; ++n)
     commands.push_back(
-        runs[n - 2].Command("--headless --frames 600", "LASSO_FAULT_FULL_FROM=" + std::to_string(n)));
+        runs[n - first].Command("--headless --frames 600", "LASSO_FAULT_FULL_FROM=" + std::to_string(n)));
   const std::vector<Ending> endings = RunAll(commands);
-  for (int n = 2; n <= points; ++n) {
+  for (int n = first; n <= points; ++n) {
     SCOPED_TRACE("disk full from commit " + std::to_string(n) + " of " + std::to_string(points));
-    const std::string out = runs[n - 2].Output();
-    EXPECT_EQ(endings[n - 2].exitCode, 1) << out;
+    const std::string out = runs[n - first].Output();
+    EXPECT_EQ(endings[n - first].exitCode, 1) << out;
     EXPECT_EQ(Occurrences(out, kLostMessage), 1) << out;
     EXPECT_EQ(out.find("headless:"), std::string::npos) << "no summary of a run that was not kept: " << out;
   }

@@ -1,9 +1,12 @@
 // The SDL2_mixer back end on SDL's "dummy" audio driver (no sound card needed): channels follow their
 // sources' volume, mute and mixer group, own clips restart and stop, and a missing device falls back
-// to silence with one log line.
+// to silence with one log line, ALSA's own complaints kept off stderr.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -19,23 +22,54 @@
 
 namespace {
 
-// Sets SDL_AUDIODRIVER for one test and puts the old value back.
-class ScopedAudioDriver {
+// Sets an environment variable (SDL_AUDIODRIVER, say) for one test and puts the old value back.
+class ScopedEnv {
  public:
-  explicit ScopedAudioDriver(const char* driver) {
-    if (const char* old = std::getenv("SDL_AUDIODRIVER")) _old = old;
-    setenv("SDL_AUDIODRIVER", driver, 1);
+  ScopedEnv(const char* name, const char* value) : _name(name) {
+    if (const char* old = std::getenv(name)) _old = old;
+    setenv(name, value, 1);
   }
-  ~ScopedAudioDriver() {
+  ~ScopedEnv() {
     if (_old) {
-      setenv("SDL_AUDIODRIVER", _old->c_str(), 1);
+      setenv(_name, _old->c_str(), 1);
     } else {
-      unsetenv("SDL_AUDIODRIVER");
+      unsetenv(_name);
     }
   }
 
  private:
+  const char* _name;
   std::optional<std::string> _old;
+};
+
+// What the process writes to stderr (the file descriptor itself, as libraries write) while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::fflush(stderr);
+    _saved = dup(2);
+    dup2(fileno(_file), 2);
+  }
+  ~StderrCapture() { Restore(); }
+  std::string Text() {
+    Restore();
+    std::rewind(_file);
+    std::string text;
+    for (int c; (c = std::fgetc(_file)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (_saved < 0) return;
+    std::fflush(stderr);
+    dup2(_saved, 2);
+    close(_saved);
+    _saved = -1;
+  }
+  std::unique_ptr<FILE, int (*)(FILE*)> _fileOwner{std::tmpfile(), std::fclose};
+  FILE* _file = _fileOwner.get();
+  int _saved = -1;
 };
 
 class MixerAudioTest : public ::testing::Test {
@@ -49,7 +83,7 @@ class MixerAudioTest : public ::testing::Test {
   }
   void TearDown() override { world.reset(); }  // closes the device before the driver setting goes
 
-  ScopedAudioDriver driver{"dummy"};
+  ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
   std::unique_ptr<engine::World> world;
   engine::MixerAudio* device = nullptr;
   engine::AudioSource* source = nullptr;
@@ -115,7 +149,7 @@ TEST_F(MixerAudioTest, OneShotsOverlapAndDieWithTheirSource) {
 }
 
 TEST(MixerAudioOpen, WithoutADeviceOneLineAndSilence) {
-  ScopedAudioDriver driver("no-such-driver");
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   engine::World world(engine::WorldOptions{LASSO_TEST_DATA, nullptr, 0});
   engine::LogCapture log;
   EXPECT_FALSE(engine::OpenMixerAudio(world, world.assets()));
@@ -125,6 +159,24 @@ TEST(MixerAudioOpen, WithoutADeviceOneLineAndSilence) {
   auto* source = world.CreateGameObject("Speaker")->AddComponent<engine::AudioSource>();
   source->PlayOneShot({"tick"});
   EXPECT_EQ(engine::AudioSystem::Of(world).silent().played.size(), 1u);
+}
+
+TEST(MixerAudioOpen, ASoundlessMachineGetsOneLineAndNoneOfAlsasOwn) {
+  // An ALSA set-up with no devices at all, so its "default" device is unknown whatever this machine
+  // has: ALSA's complaints are then those of a machine without a sound card.
+  engine::test::TempDataDir dir;
+  dir.Write("asound.conf", "");
+  ScopedEnv config("ALSA_CONFIG_PATH", (dir.path() / "asound.conf").c_str());
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  engine::World world(engine::WorldOptions{LASSO_TEST_DATA, nullptr, 0});
+  engine::LogCapture log;
+  StderrCapture err;
+  EXPECT_FALSE(engine::OpenMixerAudio(world, world.assets()));
+  const std::string printed = err.Text();
+  ASSERT_EQ(log.Lines().size(), 1u);
+  if (log.Lines()[0].find("not available") != std::string::npos) GTEST_SKIP() << "SDL has no ALSA driver here";
+  EXPECT_TRUE(log.Lines()[0].ends_with("; playing silently")) << log.Lines()[0];
+  EXPECT_EQ(printed, "warning: " + log.Lines()[0] + "\n") << "one line, not ALSA's own besides";
 }
 
 TEST(MixerAudioOpen, AMissingOrBadRecipeFileIsADataError) {

@@ -1,5 +1,6 @@
 // What the store file adds to the shared store rules: values outlive the program, even a killed one; a bad
-// file is moved aside whole and replaced by a fresh store; a place with no store throws, naming the path.
+// file is moved aside whole and replaced by a fresh store; a place with no store throws, naming the path;
+// one owner at a time, and others (in the same program or another) read and write beside it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -420,6 +421,96 @@ TEST_F(SqliteStoreFile, AStoreAlreadyOpenIsNotOpenedTwice) {
   EXPECT_TRUE(AsideFiles(dir).empty()) << "a store in use is not a bad file";
   first->SetInt("coin", 2);
   EXPECT_EQ(first->GetInt("coin"), 2);
+}
+
+using Access = SqliteStore::Access;
+
+TEST_F(SqliteStoreFile, AReaderAndASharerWorkBesideTheOwner) {
+  auto owner = SqliteStore::Open(path);
+  owner->SetInt("coin", 5);
+  auto reader = SqliteStore::Open(path, Access::Read);
+  EXPECT_EQ(reader->GetInt("coin"), 5);
+  owner->SetInt("coin", 6);
+  EXPECT_EQ(reader->GetInt("coin"), 6) << "each read sees the owner's last commit";
+  owner->BeginBatch();
+  owner->SetInt("coin", 7);
+  EXPECT_EQ(reader->GetInt("coin"), 6) << "a batch is seen whole or not at all";
+  owner->CommitBatch();
+  EXPECT_EQ(reader->GetInt("coin"), 7);
+  EXPECT_THROW(reader->SetInt("coin", 1), std::runtime_error);
+  EXPECT_THROW(reader->DeleteAll(), std::runtime_error);
+
+  auto sharer = SqliteStore::Open(path, Access::Share);
+  sharer->SetInt("Level", 3);
+  EXPECT_EQ(owner->GetInt("Level"), 3);
+  EXPECT_EQ(reader->GetInt("Level"), 3);
+  sharer->DeleteAll();
+  EXPECT_FALSE(owner->HasKey("coin"));
+  owner->SetInt("coin", 8);
+  EXPECT_EQ(owner->GetInt("coin"), 8);
+}
+
+// The game in one process, `lasso prefs` in another: the child owns the store and waits on the
+// parent's word at each step.
+TEST_F(SqliteStoreFile, AnotherProgramReadsAndWritesBesideTheOwnerButCannotOwnIt) {
+  int toParent[2], toChild[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  ASSERT_EQ(pipe(toChild), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(toParent[0]);
+    close(toChild[1]);
+    char word = 0;
+    try {
+      auto store = SqliteStore::Open(path);
+      store->SetInt("coin", 5);
+      if (write(toParent[1], "o", 1) != 1 || read(toChild[0], &word, 1) != 1) _exit(3);
+      _exit(store->GetInt("coin") == 6 && store->GetInt("Level") == 2 ? 0 : 1);
+    } catch (...) {
+      _exit(2);
+    }
+  }
+  close(toParent[1]);
+  close(toChild[0]);
+  char word = 0;
+  ASSERT_EQ(read(toParent[0], &word, 1), 1) << "the owner never got the store";
+  {
+    EXPECT_EQ(SqliteStore::Open(path, Access::Read)->GetInt("coin"), 5);
+    auto sharer = SqliteStore::Open(path, Access::Share);
+    sharer->SetInt("coin", 6);
+    sharer->SetInt("Level", 2);
+    try {
+      SqliteStore::Open(path);  // waits out the owner's lock (2 s) first
+      ADD_FAILURE() << "a second owner opened the store";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("another program"), std::string::npos) << e.what();
+    }
+  }
+  ASSERT_EQ(write(toChild[1], "r", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the owner did not read the other's writes";
+  close(toParent[0]);
+  close(toChild[1]);
+  EXPECT_EQ(SqliteStore::Open(path)->GetInt("coin"), 6) << "the owner's lock went with it";
+}
+
+TEST_F(SqliteStoreFile, AReaderCreatesNoStoreAndMovesNoFileAside) {
+  EXPECT_THROW(SqliteStore::Open(path, Access::Read), std::runtime_error);
+  EXPECT_FALSE(fs::exists(path));
+  const std::string notAStore = "these bytes are no database at all, however long they go on";
+  TempDir::Write(path, notAStore);
+  LogCapture log;
+  try {
+    SqliteStore::Open(path, Access::Read);
+    ADD_FAILURE() << "read a file that is no store";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(TempDir::Read(path), notAStore);
+  EXPECT_TRUE(AsideFiles(dir).empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 // Places this user may not write to. A user who can write anywhere (root) skips these.
