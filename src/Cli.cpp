@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "LassoVersion.h"
 #include "engine/core/Application.h"
 #include "engine/core/DataError.h"
 #include "engine/core/World.h"
@@ -35,6 +36,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/time/RunStats.h"
 #include "engine/ui/Button.h"
+#include "engine/util/DataDir.h"
 #include "engine/util/RegularFile.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdNetworks.h"
@@ -90,6 +92,8 @@ constexpr const char* kUsage = R"(usage:
   lasso prefs reset                    erase all stored progress
 options:
   --data-dir DIR   where progress is stored (default: the player's data folder)
+  --assets DIR     the game's data files (scenes, levels, sprites, font); by default $LASSO_DATA,
+                   else data/ beside the program, else ../share/lasso/data beside it (installed)
   --log            show the game's diagnostic log on stderr
   --seed N         seed of the random source (default 0; the window picks one when none is given)
   --offline        the device has no network: the connectivity gate shows and game time stands
@@ -116,7 +120,8 @@ struct Options {
   bool home = false;
   bool window = false;
   std::optional<std::string> click;
-  std::optional<std::string> dataDir;
+  std::optional<std::string> dataDir;  // the player's progress
+  std::optional<std::string> assets;   // the game's data files
   bool log = false;
   uint32_t seed = 0;
   bool seedGiven = false;
@@ -198,6 +203,7 @@ Options Parse(int argc, char** argv) {
       o.height = ParseNumber<int>("--size height", v.substr(x + 1), 64, kMaxScreenSide);
     }
     else if (a == "--data-dir") o.dataDir = value();
+    else if (a == "--assets") o.assets = value();
     else if (a == "--log") o.log = true;
     else if (a == "--seed") o.seed = ParseNumber<uint32_t>(a, value(), 0), o.seedGiven = true;
     else if (a == "--offline") o.offline = true;
@@ -211,10 +217,15 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// The game's data files: $LASSO_DATA, or the data folder the program was built with.
-fs::path GameDataDir() {
-  if (const char* env = std::getenv("LASSO_DATA"); env && *env) return env;
-  return LASSO_DEFAULT_DATA;
+// The game's data files (engine/util/DataDir.h says where they are looked for), found once; with
+// --log the folder used is named.
+fs::path GameDataDir(const Options& o) {
+  static const fs::path dir = [&] {
+    fs::path found = engine::FindDataDir(engine::DataDirQuery::ForProgram("lasso", "build.json", o.assets, "--assets"));
+    engine::Log::Info("game data: " + found.string());
+    return found;
+  }();
+  return dir;
 }
 
 fs::path ProgressDir(const Options& o) {
@@ -265,12 +276,12 @@ class PlayerServices {
     engine::Prefs::Use(_store.get());
     engine::AnalyticsService::Use(&_analytics);
     engine::AttributionService::Use(&_attribution);
-    const fs::path deployment = GameDataDir() / "app_config.json";
+    const fs::path deployment = GameDataDir(o) / "app_config.json";
     AppConfig::Load(deployment);
     engine::RemoteConfigSettings remote =
         engine::RemoteConfigSettings::FromJson(AppConfig::Document().value("remoteConfig", nlohmann::json()),
                                               deployment.string() + " remoteConfig");
-    remote.dataFolder = GameDataDir();
+    remote.dataFolder = GameDataDir(o);
     remote.cacheFile = _progress / "remote_config_cache.json";
     TamberRemoteConfig::UseService(std::make_shared<engine::CurlRemoteConfigService>(std::move(remote)));
   }
@@ -290,7 +301,7 @@ class PlayerServices {
 
 // The player's launch: start-up, then the loading screen, which brings in the game scene.
 SessionOptions Launch(const Options& o, Display display, uint32_t seed, bool realTime) {
-  SessionOptions s{GameDataDir(), seed, display, o.width, o.height, realTime};
+  SessionOptions s{GameDataDir(o), seed, display, o.width, o.height, realTime};
   s.startScene = "Loading";
   s.appStart = true;
   s.keepLog = o.log;
@@ -377,7 +388,7 @@ std::vector<engine::Vec2> StrokeOption(const Options& o) {
 int Simulate(const Options& o) {
   if (!o.level) throw UsageError{"simulate needs --level N"};
   if (!o.stroke == !o.loop) throw UsageError{"simulate needs --stroke \"x,y;x,y;...\" or --loop MARGIN,cw|ccw"};
-  SessionOptions session{GameDataDir(), o.seed, Display::None, o.width, o.height, false};
+  SessionOptions session{GameDataDir(o), o.seed, Display::None, o.width, o.height, false};
   session.fps = o.fps;
   std::vector<engine::Vec2> stroke = StrokeOption(o);
   if (o.loop) {
@@ -401,7 +412,7 @@ int Screenshot(const Options& o) {
   if (!o.level) throw UsageError{"screenshot needs --level N"};
   if (!o.out) throw UsageError{"screenshot needs --out FILE.png"};
   if (o.home && o.stroke) throw UsageError{"screenshot --home shows the screen before play: no --stroke"};
-  Attempt attempt({GameDataDir(), o.seed, Display::Picture, o.width, o.height, false}, *o.level, StrokeOption(o),
+  Attempt attempt({GameDataDir(o), o.seed, Display::Picture, o.width, o.height, false}, *o.level, StrokeOption(o),
                   !o.home);
   attempt.Play(o.frames.value_or(60));
   if (o.click) {
@@ -416,7 +427,7 @@ int Screenshot(const Options& o) {
 
 int Thumbs(const Options& o) {
   if (!o.out) throw UsageError{"thumbs needs --out DIR"};
-  const SessionOptions session{GameDataDir(), o.seed, Display::Picture, o.width, o.height, false};
+  const SessionOptions session{GameDataDir(o), o.seed, Display::Picture, o.width, o.height, false};
   const int count = LevelValidator({session}).LevelCount();
   for (int level = 0; level < count; ++level) {
     Attempt attempt(session, level, {});
@@ -466,7 +477,7 @@ int JourneyCommand(const Options& o) {
   std::optional<PlayerServices> services;
   if (o.dataDir) services.emplace(o);
   else scoped.emplace(memory);
-  JourneyOptions options{{GameDataDir(), o.seed, o.window ? Display::Window : Display::None, o.width, o.height, false},
+  JourneyOptions options{{GameDataDir(o), o.seed, o.window ? Display::Window : Display::None, o.width, o.height, false},
                          file == "-" ? "journey" : file};
   auto begin = std::chrono::steady_clock::now();
   Journey journey(options, engine::Prefs::Store());
@@ -479,7 +490,7 @@ int JourneyCommand(const Options& o) {
 
 int ValidateLevels(const Options& o) {
   ValidatorOptions options;
-  options.session = {GameDataDir(), o.seed, Display::None, o.width, o.height, false};
+  options.session = {GameDataDir(o), o.seed, Display::None, o.width, o.height, false};
   if (o.timeLimit) options.levelSeconds = *o.timeLimit;
   LevelValidator validator(options);
   int count = validator.LevelCount();
