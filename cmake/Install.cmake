@@ -72,18 +72,18 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${LASSO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LASSO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "physics puzzle game: one rope round every gem")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "physics puzzle game: one rope round every gem
- Draw one stroke: a rope follows it from its anchor, closes back into a loop,
+# CPack writes the summary as the description's first line; this is the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Draw one stroke: a rope follows it from its anchor, closes back into a loop,
  tightens by itself and drags together whatever it holds. A level is won when
  every gem lies inside the loop and no trash does. Winning pays coins, which
  buy new characters and ropes in the shop.")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Not "games": Debian keeps that section for programs in /usr/games, and this one is in bin/.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # lasso_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
 include(CPack)
 
 # Their checks. The package is a release build's: the sanitizer builds leave it out.
