@@ -24,9 +24,12 @@ fs::path Absolute(const fs::path& p) {
   return (error ? p : a).lexically_normal();
 }
 
-fs::path Chosen(const fs::path& dir, const std::string& from, const std::string& marker) {
-  if (!HoldsMarker(dir, marker))
-    throw DataDirNotFound("the game data folder " + dir.string() + " (" + from + ") holds no " + marker);
+// A folder asked for only has to be one: a tool may run on a part of the data (levels without
+// scenes), and a file it lacks is named when it is read.
+fs::path Chosen(const fs::path& dir, const std::string& from) {
+  std::error_code error;
+  if (!fs::is_directory(dir, error))
+    throw DataDirNotFound("the game data folder " + dir.string() + " (" + from + ") is not a folder");
   return Absolute(dir);
 }
 
@@ -63,8 +66,8 @@ fs::path ExecutableDir() {
 }
 
 fs::path FindDataDir(const DataDirQuery& q) {
-  if (q.asked) return Chosen(*q.asked, q.askedBy, q.marker);
-  if (q.environment) return Chosen(*q.environment, "$" + q.EnvironmentName(), q.marker);
+  if (q.asked) return Chosen(*q.asked, q.askedBy);
+  if (q.environment) return Chosen(*q.environment, "$" + q.EnvironmentName());
   std::vector<fs::path> places = q.Places();
   for (const fs::path& place : places)
     if (HoldsMarker(place, q.marker)) return Absolute(place);

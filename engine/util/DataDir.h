@@ -3,7 +3,8 @@
 // executable that holds the marker file:
 //   <exe dir>/data                 a build folder (the build links the source data there)
 //   <exe dir>/../share/<app>/data  an installed program (bin/ and share/ of one prefix)
-// A folder asked for is used as given, or refused: it never falls through to a place not asked for.
+// A folder asked for is used as given (it need not hold the marker), or refused when it is no
+// folder: it never falls through to a place not asked for.
 #pragma once
 
 #include <filesystem>
