@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build deps bench levels-sheet clean check-sanitizers check-asan check-tsan sanitizer-deps fuzz fuzz-build
+.PHONY: play test build deps bench levels-sheet clean package check-sanitizers check-asan check-tsan sanitizer-deps fuzz fuzz-build
 
 deps:
 	@bash tools/install-deps.sh
@@ -31,6 +31,12 @@ levels-sheet: deps $(BUILD)/Makefile
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The Debian package, $(BUILD)/lasso_VERSION_ARCH.deb (cmake/Install.cmake); `make package` in
+# $(BUILD) itself builds every target first, this only what the package holds.
+package: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target lasso lasso_packaging
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "LassoVersion.h"
 #include "engine/core/Application.h"
 #include "engine/core/DataError.h"
 #include "engine/core/World.h"
@@ -34,6 +35,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/time/RunStats.h"
 #include "engine/ui/Button.h"
+#include "engine/util/DataDir.h"
 #include "engine/util/RegularFile.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdNetworks.h"
@@ -94,6 +96,8 @@ constexpr const char* kUsage = R"(usage:
 options:
   --data-dir DIR   where progress is stored (default: the player's data folder, Lasso in
                    $XDG_DATA_HOME or ~/.local/share)
+  --assets DIR     the game's data files (scenes, levels, sprites, font); by default $LASSO_DATA,
+                   else data/ beside the program, else ../share/lasso/data beside it (installed)
   --log            show the game's diagnostic log on stderr
   --seed N         seed of the random source (default 0; the window picks one when none is given)
   --offline        the device has no network: the connectivity gate shows and game time stands
@@ -120,7 +124,8 @@ struct Options {
   bool home = false;
   bool window = false;
   std::optional<std::string> click;
-  std::optional<std::string> dataDir;
+  std::optional<std::string> dataDir;  // the player's progress
+  std::optional<std::string> assets;   // the game's data files
   bool log = false;
   uint32_t seed = 0;
   bool seedGiven = false;
@@ -202,6 +207,7 @@ Options Parse(int argc, char** argv) {
       o.height = ParseNumber<int>("--size height", v.substr(x + 1), 64, kMaxScreenSide);
     }
     else if (a == "--data-dir") o.dataDir = value();
+    else if (a == "--assets") o.assets = value();
     else if (a == "--log") o.log = true;
     else if (a == "--seed") o.seed = ParseNumber<uint32_t>(a, value(), 0), o.seedGiven = true;
     else if (a == "--offline") o.offline = true;
@@ -215,10 +221,15 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// The game's data files: $LASSO_DATA, or the data folder the program was built with.
-fs::path GameDataDir() {
-  if (const char* env = std::getenv("LASSO_DATA"); env && *env) return env;
-  return LASSO_DEFAULT_DATA;
+// The game's data files (engine/util/DataDir.h says where they are looked for), found once; with
+// --log the folder used is named.
+fs::path GameDataDir(const Options& o) {
+  static const fs::path dir = [&] {
+    fs::path found = engine::FindDataDir(engine::DataDirQuery::ForProgram("lasso", "build.json", o.assets, "--assets"));
+    engine::Log::Info("game data: " + found.string());
+    return found;
+  }();
+  return dir;
 }
 
 // The folder a run keeps progress in: --data-dir, or the player's data folder (a save from where
@@ -265,7 +276,7 @@ int PrefsCommand(const Options& o) {
 // reverse order. The tools run without them, so they never wait on a file or the network.
 class PlayerServices {
  public:
-  explicit PlayerServices(const fs::path& progress)
+  PlayerServices(const fs::path& progress, const fs::path& data)
       : _progress(progress),
         _store(engine::SqliteStore::Open((_progress / "progress.db").string())),
         _analytics(_progress / "analytics.jsonl"),
@@ -273,12 +284,12 @@ class PlayerServices {
     engine::Prefs::Use(_store.get());
     engine::AnalyticsService::Use(&_analytics);
     engine::AttributionService::Use(&_attribution);
-    const fs::path deployment = GameDataDir() / "app_config.json";
+    const fs::path deployment = data / "app_config.json";
     AppConfig::Load(deployment);
     engine::RemoteConfigSettings remote =
         engine::RemoteConfigSettings::FromJson(AppConfig::Document().value("remoteConfig", nlohmann::json()),
                                               deployment.string() + " remoteConfig");
-    remote.dataFolder = GameDataDir();
+    remote.dataFolder = data;
     remote.cacheFile = _progress / "remote_config_cache.json";
     TamberRemoteConfig::UseService(std::make_shared<engine::CurlRemoteConfigService>(std::move(remote)));
   }
@@ -298,7 +309,7 @@ class PlayerServices {
 
 // The player's launch: start-up, then the loading screen, which brings in the game scene.
 SessionOptions Launch(const Options& o, Display display, uint32_t seed, bool realTime) {
-  SessionOptions s{GameDataDir(), seed, display, o.width, o.height, realTime};
+  SessionOptions s{GameDataDir(o), seed, display, o.width, o.height, realTime};
   s.startScene = "Loading";
   s.appStart = true;
   s.keepLog = o.log;
@@ -314,7 +325,7 @@ int Headless(const Options& o) {
     std::fprintf(stderr, "lasso: this run's progress is thrown away (in %s, removed at exit); --data-dir DIR keeps it\n",
                  scratch->path().c_str());
   }
-  PlayerServices services(scratch ? scratch->path() : ProgressDir(o));
+  PlayerServices services(scratch ? scratch->path() : ProgressDir(o), GameDataDir(o));
   GameSession session(Launch(o, Display::None, o.seed, false));
   int frames = o.frames.value_or(600);
   bool pressed = false;
@@ -346,7 +357,7 @@ int Window(const Options& o) {
     std::fprintf(stderr, "lasso: no display here to open the game window on; 'lasso --headless' runs the game without one\n");
     return 1;
   }
-  PlayerServices services(ProgressDir(o));
+  PlayerServices services(ProgressDir(o), GameDataDir(o));
   engine::RunStats::Mark("services");  // the store, analytics and remote configuration are open
   std::unique_ptr<GameSession> session;
   try {
@@ -393,7 +404,7 @@ std::vector<engine::Vec2> StrokeOption(const Options& o) {
 int Simulate(const Options& o) {
   if (!o.level) throw UsageError{"simulate needs --level N"};
   if (!o.stroke == !o.loop) throw UsageError{"simulate needs --stroke \"x,y;x,y;...\" or --loop MARGIN,cw|ccw"};
-  SessionOptions session{GameDataDir(), o.seed, Display::None, o.width, o.height, false};
+  SessionOptions session{GameDataDir(o), o.seed, Display::None, o.width, o.height, false};
   session.fps = o.fps;
   std::vector<engine::Vec2> stroke = StrokeOption(o);
   if (o.loop) {
@@ -417,7 +428,7 @@ int Screenshot(const Options& o) {
   if (!o.level) throw UsageError{"screenshot needs --level N"};
   if (!o.out) throw UsageError{"screenshot needs --out FILE.png"};
   if (o.home && o.stroke) throw UsageError{"screenshot --home shows the screen before play: no --stroke"};
-  Attempt attempt({GameDataDir(), o.seed, Display::Picture, o.width, o.height, false}, *o.level, StrokeOption(o),
+  Attempt attempt({GameDataDir(o), o.seed, Display::Picture, o.width, o.height, false}, *o.level, StrokeOption(o),
                   !o.home);
   attempt.Play(o.frames.value_or(60));
   if (o.click) {
@@ -432,7 +443,7 @@ int Screenshot(const Options& o) {
 
 int Thumbs(const Options& o) {
   if (!o.out) throw UsageError{"thumbs needs --out DIR"};
-  const SessionOptions session{GameDataDir(), o.seed, Display::Picture, o.width, o.height, false};
+  const SessionOptions session{GameDataDir(o), o.seed, Display::Picture, o.width, o.height, false};
   const int count = LevelValidator({session}).LevelCount();
   for (int level = 0; level < count; ++level) {
     Attempt attempt(session, level, {});
@@ -480,9 +491,9 @@ int JourneyCommand(const Options& o) {
   engine::MemoryStore memory;
   std::optional<engine::ScopedPrefs> scoped;
   std::optional<PlayerServices> services;
-  if (o.dataDir) services.emplace(ProgressDir(o));
+  if (o.dataDir) services.emplace(ProgressDir(o), GameDataDir(o));
   else scoped.emplace(memory);
-  JourneyOptions options{{GameDataDir(), o.seed, o.window ? Display::Window : Display::None, o.width, o.height, false},
+  JourneyOptions options{{GameDataDir(o), o.seed, o.window ? Display::Window : Display::None, o.width, o.height, false},
                          file == "-" ? "journey" : file};
   auto begin = std::chrono::steady_clock::now();
   Journey journey(options, engine::Prefs::Store());
@@ -495,7 +506,7 @@ int JourneyCommand(const Options& o) {
 
 int ValidateLevels(const Options& o) {
   ValidatorOptions options;
-  options.session = {GameDataDir(), o.seed, Display::None, o.width, o.height, false};
+  options.session = {GameDataDir(o), o.seed, Display::None, o.width, o.height, false};
   if (o.timeLimit) options.levelSeconds = *o.timeLimit;
   LevelValidator validator(options);
   int count = validator.LevelCount();

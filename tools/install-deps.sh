@@ -9,9 +9,12 @@ packages=(
   cmake g++ make pkg-config
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libasound2-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   libcpp-httplib-dev openssl  # the remote-configuration tests: a local HTTP(S) server, a certificate
   xvfb xauth  # a virtual X server, so a journey can play in the real window during the tests
+  # the installed program and its Debian package (`make package`): the man page made from --help,
+  # the checks of the desktop entry, the AppStream metadata and the package, its Depends
+  help2man desktop-file-utils appstream lintian dpkg-dev fakeroot
 )
 if [ "${1:-}" = "--sanitizers" ]; then
   packages+=(clang-14 libclang-rt-14-dev llvm-14)

@@ -28,7 +28,7 @@ except ImportError:
 THUMB = (270, 480)  # rendered at this size, shown at half of it
 CELL = (135, 240)
 GAP = 8
-FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+FONT = os.path.join(ROOT, "data", "fonts", "DejaVuSans-Bold.ttf")  # the game's own font
 
 
 def main():

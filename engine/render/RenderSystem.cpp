@@ -114,7 +114,9 @@ TextDrawer* RenderSystem::textDrawer() {
   SDL_Renderer* r = _backend->renderer();
   if (!r) return nullptr;
   if (!_text) {
-    _text = std::make_unique<TextDrawer>(r, fontPath);
+    std::filesystem::path font = fontPath;
+    if (font.is_relative()) font = _world.assets().dataDir() / font;
+    _text = std::make_unique<TextDrawer>(r, font.string());
     _text->SetCopySink([this, r](SDL_Texture* texture, uint64_t id, const SDL_FRect& dst, SDL_Color mod) {
       if (_recording) {
         _frame->Copy(texture, id, dst, mod);

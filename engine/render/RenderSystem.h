@@ -62,7 +62,9 @@ class RenderSystem : public WorldSystem {
   // most this many screens' worth of them.
   bool stillPictures = true;
   static constexpr float kPictureScreens = 2.5f;
-  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // The labels' font; a relative path is inside the World's data folder, where the game ships its
+  // own (DejaVu Sans, licence beside it), so labels look the same on every machine.
+  std::string fontPath = "fonts/DejaVuSans.ttf";
 
   // The labels' font renderer on the current backend, made on first use; null when nothing is drawn.
   TextDrawer* textDrawer();

@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "LassoVersion.h"
 #include "engine/services/Reachability.h"
 #include "engine/store/SqliteStore.h"
+#include "game/app/Config.h"
 #include "program/RunLasso.h"
 
 namespace {
@@ -291,7 +293,10 @@ TEST_F(CommandLine, HelpAndVersionAnswerWithStatusZero) {
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
   Outcome version = Lasso("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(version.out.starts_with("lasso ")) << version.out;
+  EXPECT_EQ(version.out, "lasso " LASSO_VERSION "\n");
+  // The store listing's constants are the same version, in the form it writes.
+  EXPECT_TRUE(std::string(LASSO_VERSION).starts_with(Config::settingVersionName + ".")) << LASSO_VERSION;
+  EXPECT_EQ(Config::versionName, " " + Config::settingVersionName);
 }
 
 TEST_F(CommandLine, BrokenSceneDataIsReportedNotCrashedOn) {

@@ -173,3 +173,19 @@ def drop_pts(cx, cy, r, n=24):
         a = math.radians(150 + 240 * i / n)
         pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
     return pts[:1] + pts[1:][::-1] if False else pts
+
+def placed(shapes, k, at=(0, 0)):
+    """Shapes drawn for one sprite, scaled by k about its centre and moved to `at`: a sprite inside another."""
+    out = []
+    for s in shapes:
+        s = dict(s)
+        if s["type"] == "polygon":
+            s["points"] = P([(at[0] + x * k, at[1] + y * k) for x, y in s["points"]])
+        else:
+            ox, oy = s.get("offset", [0, 0])
+            s["offset"] = P([(at[0] + ox * k, at[1] + oy * k)])[0]
+            if s["type"] == "circle": s["radius"] = R(s["radius"] * k)
+            else: s["size"] = [R(v * k) for v in s["size"]]; s["cornerRadius"] = R(s["cornerRadius"] * k)
+        if "outlineWidth" in s: s["outlineWidth"] = R(s["outlineWidth"] * k)
+        out.append(s)
+    return out

@@ -193,6 +193,7 @@ TEST_F(OffscreenRenderTest, NothingWithoutACameraButTheBars) {
 
 TEST_F(OffscreenRenderTest, LabelsAreDrawnInsideTheirRectsOverTheWorld) {
   Open(540, 960);
+  RenderSystem::Of(world).fontPath = LASSO_TEST_DATA "/fonts/DejaVuSans.ttf";  // this World has no data folder
   AddCircle({0, 0}, 5, kRed);
   GameObject* canvas = world.CreateGameObject("Canvas");
   canvas->AddComponent<RectTransform>();

@@ -20,7 +20,8 @@
 namespace engine::test {
 namespace {
 
-const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The font the game ships in its data folder.
+const char* const kFont = LASSO_TEST_DATA "/fonts/DejaVuSans.ttf";
 
 // Pixels of a picture that pass a test, with their bounding box and mean column.
 struct Ink {
@@ -57,7 +58,6 @@ bool Lit(Color c) { return c.r + c.g + c.b > 0.05f; }
 class TextRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no font at " << kFont;
     auto backend = std::make_unique<OffscreenBackend>(540, 960);
     offscreen = backend.get();
     RenderSystem::Of(world).SetBackend(std::move(backend));
@@ -77,7 +77,13 @@ class TextRenderTest : public ::testing::Test {
                              ink.maxY >= 530 + margin);
   }
 
-  World world;
+  // The game's data folder, where the labels' default font (fonts/DejaVuSans.ttf) is found.
+  static WorldOptions GameData() {
+    WorldOptions options;
+    options.dataDir = LASSO_TEST_DATA;
+    return options;
+  }
+  World world{GameData()};
   OffscreenBackend* offscreen = nullptr;
   GameObject* canvas = nullptr;
   Text* label = nullptr;
@@ -166,7 +172,6 @@ TEST_F(TextRenderTest, AMissingSpriteIsReportedOnceAndTheTextStillDraws) {
 }
 
 TEST(TextDrawer, MeasuresHeadlessButDrawsNothing) {
-  if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no font at " << kFont;
   TextDrawer drawer(nullptr, kFont);
   ASSERT_TRUE(drawer.Ready());
   EXPECT_GT(drawer.Width("Level 12", 30, false), 60);
@@ -176,7 +181,6 @@ TEST(TextDrawer, MeasuresHeadlessButDrawsNothing) {
 }
 
 TEST(TextDrawer, RunPicturesLiveWhileDrawnAndGoAFewFramesAfter) {
-  if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "no font at " << kFont;
   OffscreenBackend backend(64, 64);
   TextDrawer drawer(backend.renderer(), kFont);
   drawer.BeginFrame();
