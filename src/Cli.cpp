@@ -318,14 +318,16 @@ SessionOptions Launch(const Options& o, Display display, uint32_t seed, bool rea
 
 int Headless(const Options& o) {
   // A headless run is a look at the game, not a game of the player's: unless asked, its progress
-  // (the start-up grant among it) goes into a folder of its own that is removed at the end.
+  // (the start-up grant among it) goes into a folder of its own that is removed at the end. The
+  // game's data is found first, so a run without it stops with that one line.
+  const fs::path data = GameDataDir(o);
   std::optional<ScratchFolder> scratch;
   if (!o.dataDir) {
     scratch.emplace("lasso-headless");
     std::fprintf(stderr, "lasso: this run's progress is thrown away (in %s, removed at exit); --data-dir DIR keeps it\n",
                  scratch->path().c_str());
   }
-  PlayerServices services(scratch ? scratch->path() : ProgressDir(o), GameDataDir(o));
+  PlayerServices services(scratch ? scratch->path() : ProgressDir(o), data);
   GameSession session(Launch(o, Display::None, o.seed, false));
   int frames = o.frames.value_or(600);
   bool pressed = false;
