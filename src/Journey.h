@@ -36,11 +36,20 @@
 //   focus lost | focus back      the window loses focus (another window is picked) or gets it back;
 //                                one frame, in which the game hears it (in the window: SDL's window
 //                                events)
+//   pref KEY N                   stores the whole number N under KEY, as the game would (the screens
+//                                show it once they read it again: relaunch)
+//   watch                        from here the game plays on a copy of its data folder, watched as
+//                                with --watch (the game starts again on it, on the same progress)
+//   edit FILE OLD => NEW         in the watched copy, the first OLD in the data file becomes NEW
+//   write FILE TEXT              in the watched copy, the data file holds just TEXT
+//   wait for reload [20]         until the game has read the edited file again (at most 20 s)
+//   expect notice TEXT | none    the reload line at the bottom of the screen shows TEXT, or no line
 //   repeat 3 … end               the lines between, three times (nested at most 16 deep; a script
 //                                runs at most a million steps, repeats counted out)
 // Blank lines and lines starting with # are skipped.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -98,6 +107,8 @@ class Journey {
   void CarefulLoop(const std::vector<std::string>& words);
   void WaitFor(const std::vector<std::string>& words);
   void ExpectLayout();
+  void WatchDataCopy();
+  void EditData(const JourneyStep& step);
   void Shot(const std::vector<std::string>& words);
   std::string State() const;
   std::string Rope() const;
@@ -108,6 +119,9 @@ class Journey {
   std::unique_ptr<class JourneyInput> _input;
   Watch* _watch = nullptr;
   bool _watchAttached = false;  // subscribed to the game scene's bus
+  const void* _watchedBus = nullptr;  // that bus
+  std::filesystem::path _dataCopy;    // the watched copy of the data folder, removed at the end
+  int _reloadsBefore = 0;             // the reloads counted before the last edit
   engine::Vec2 _pointer;  // where the pointer rests between steps
   int _frames = 0;
 };
