@@ -483,8 +483,8 @@ void Journey::Launch(bool asPlayer) {
 void Journey::AttachWatch() {
   // A scene loaded again (a watched file changed) has a bus of its own.
   if (!MsgBus::_ || _session->world().sceneName() != "GamePlay") return;
-  if (_watchAttached && _watchedBus == MsgBus::_.get()) return;
-  _watchedBus = MsgBus::_.get();
+  if (_watchAttached && _watchedBus && _watchedBus.get() == MsgBus::_.get()) return;
+  _watchedBus = MsgBus::_;
   MsgBus::_->OnGameEnd.Subscribe(_watch, &Watch::OnEnd);
   MsgBus::_->OnGameStart.Subscribe(_watch, &Watch::OnAttempt);
   MsgBus::_->OnGameReplay.Subscribe(_watch, &Watch::OnAttempt);

@@ -55,7 +55,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/core/MsgBus.h"
 #include "src/GameSession.h"
 
 namespace lasso {
@@ -119,7 +121,7 @@ class Journey {
   std::unique_ptr<class JourneyInput> _input;
   Watch* _watch = nullptr;
   bool _watchAttached = false;  // subscribed to the game scene's bus
-  const void* _watchedBus = nullptr;  // that bus
+  engine::Ref<MsgBus> _watchedBus;    // that bus (empty once a scene loaded again took it away)
   std::filesystem::path _dataCopy;    // the watched copy of the data folder, removed at the end
   int _reloadsBefore = 0;             // the reloads counted before the last edit
   engine::Vec2 _pointer;  // where the pointer rests between steps

@@ -94,14 +94,21 @@ std::vector<Assets::Reloaded> Assets::Reload(const std::vector<std::string>& cha
         LoadCached(key, old.source.path, old.source.make);
       } catch (const std::exception& e) {
         r.error = e.what();
-        // The old one stays, with the stamps of the files it was made from: the next World on this
-        // folder reads them again (and meets the error) rather than play on what is no longer there.
-        _cache[key] = old.asset;
-        _files[key] = std::move(old.files);
-        _sources[key] = std::move(old.source);
       }
     }
     out.push_back(std::move(r));
+  }
+  // The old ones of those that failed go back only now, so nothing read again above was made from
+  // an old part whose new file does not read: it failed with it. They keep the stamps of the files
+  // they were made from: the next World on this folder reads them again (and meets the error)
+  // rather than play on what is no longer there.
+  auto result = out.begin();
+  for (auto& [key, old] : stale) {
+    if (!(result++)->error.empty() && !_cache.count(key)) {
+      _cache[key] = old.asset;
+      _files[key] = std::move(old.files);
+      _sources[key] = std::move(old.source);
+    }
   }
   return out;
 }

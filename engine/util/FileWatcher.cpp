@@ -48,7 +48,7 @@ void FileWatcher::WatchTree(const fs::path& dir, std::set<std::string>* found) {
     if (entry.is_directory(ec) && !entry.is_symlink(ec))
       WatchTree(entry.path(), found);
     else if (found && entry.is_regular_file(ec))
-      found->insert(entry.path().lexically_relative(_root).generic_string());
+      found->insert(entry.path().lexically_relative(_root).lexically_normal().generic_string());
   }
 #else
   (void)dir, (void)found;
@@ -79,13 +79,13 @@ std::vector<std::string> FileWatcher::Changed() {
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       auto folder = _folders.find(event->wd);
       if (folder == _folders.end() || event->len == 0) continue;
-      fs::path rel = folder->second / event->name;
+      const fs::path rel = (folder->second / event->name).lexically_normal();
       if (event->mask & IN_ISDIR) {
         if (event->mask & (IN_CREATE | IN_MOVED_TO)) WatchTree(_root / rel, &changed);
         continue;
       }
       if (event->mask & IN_CREATE) continue;  // reported once written and closed
-      changed.insert(rel.lexically_normal().generic_string());
+      changed.insert(rel.generic_string());
     }
   }
 #else

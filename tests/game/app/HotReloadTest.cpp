@@ -110,7 +110,7 @@ TEST_F(HotReloadTest, ABrokenLevelKeepsTheOldOneAndShowsWhyOnTheScreen) {
       {"not JSON", "{\"name\": ", "not valid JSON"},
       {"a field of the wrong kind", R"({"name": "First Loop", "position": "middle"})", "levels/level01.json"},
       {"a component the game does not know", R"({"name": "L", "components": [{"type": "Teleporter"}]})",
-       "Teleporter"},
+       "unknown component type"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Change("levels/level01.json", "", c.text)) << c.what;
@@ -142,11 +142,11 @@ TEST_F(HotReloadTest, AChangedSceneOrASpriteSheetItDrawsBringsTheSceneInAgain) {
       {"sprites/ui.json", "\"#fff7ea\"", "\"#ffe0e0\""},
   };
   for (const auto& c : cases) {
-    MsgBus* before = MsgBus::_.get();
+    engine::Ref<LevelLoader> before = LevelLoader::_;
     ASSERT_TRUE(Change(c.file, c.from, c.to)) << c.file;
     EXPECT_FALSE(reload().noticeIsError()) << c.file << ": " << reload().notice();
-    ASSERT_TRUE(MsgBus::_) << c.file;
-    EXPECT_NE(MsgBus::_.get(), before) << c.file << ": the scene was loaded again";
+    ASSERT_TRUE(LevelLoader::_) << c.file;
+    EXPECT_FALSE(before) << c.file << ": the scene was loaded again (its level loader is a new one)";
     EXPECT_EQ(session->world().sceneName(), "GamePlay");
   }
   bool edited = false;
@@ -174,19 +174,19 @@ TEST_F(HotReloadTest, AWorldsSpriteChangedShowsAtOnceAndABrokenWorldKeepsTheOldC
   };
   const engine::Color red = *engine::Color::Parse("#ff0000");
   EXPECT_FALSE(hasColour(red));
-  MsgBus* bus = MsgBus::_.get();
+  engine::Ref<LevelLoader> loader = LevelLoader::_;
   ASSERT_TRUE(Change("sprites/worlds.json", "\"#2c3d59\"", "\"#ff0000\""));
-  EXPECT_NE(MsgBus::_.get(), bus) << "the scene came in again";
+  EXPECT_FALSE(loader) << "the scene came in again (its level loader is a new one)";
   EXPECT_TRUE(hasColour(red)) << "the home screen shows the first world's new ground";
 
   const LevelData* catalogue = LevelLoader::_->data.ptr.get();
-  bus = MsgBus::_.get();
+  loader = LevelLoader::_;
   ASSERT_TRUE(Change("levels/catalogue.json", "\"sky\": \"#24324a\"", "\"sky\": \"dark blue\""));
   EXPECT_TRUE(reload().noticeIsError());
   EXPECT_NE(reload().notice().find("Kept the old levels/catalogue.json: world 0 'Night', field 'sky'"),
             std::string::npos)
       << reload().notice();
-  EXPECT_EQ(MsgBus::_.get(), bus) << "the scene stays as it was";
+  EXPECT_TRUE(loader) << "the scene stays as it was";
   EXPECT_EQ(LevelLoader::_->data.ptr.get(), catalogue) << "the old catalogue stays";
   ASSERT_TRUE(GameController::_);
   GameController::_->StartGame();

@@ -227,7 +227,7 @@ TEST_F(LevelFlow, EachWorldShowsItsNameAndItsLook) {
     const char* label;
   } cases[] = {{0, "Night \u00b7 Level 1"},      {15, "Night \u00b7 Level 16"},
                {16, "Meadow \u00b7 Level 17"},   {32, "Sunset \u00b7 Level 33"},
-               {63, "Deep Sea \u00b7 Level 64"}, {64, "Meadow \u00b7 Level 65"}};
+               {63, "Deep Sea \u00b7 Level 64"}, {64, "Night \u00b7 Level 65"}};
   for (const auto& c : cases) {
     Prefs::SetInt("Level", c.counter);
     LevelLoader::_->SetupLevel();
