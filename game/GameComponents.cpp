@@ -17,6 +17,7 @@
 #include "game/level/MovingObject.h"
 #include "game/level/ObjManager.h"
 #include "game/level/VungBun.h"
+#include "game/level/WorldBackdrop.h"
 #include "game/level/testObj.h"
 #include "game/rope/DragRope.h"
 #include "game/rope/GraphicRaycastCustom.h"
@@ -53,5 +54,6 @@ void RegisterGameComponents() {
   Hammer::Register(registry);
   VungBun::Register(registry);
   LevelInk::Register(registry);
+  WorldBackdrop::Register(registry);
   GraphicRaycastCustom::Register(registry);
 }

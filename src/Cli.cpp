@@ -103,6 +103,9 @@ options:
   --offline        the device has no network: the connectivity gate shows and game time stands
                    still (the tools and journeys otherwise run with the network up)
   --ads fill=F,latency=S  the local ad networks' fill (0..1) and answer time in seconds
+  --watch          (the window and --headless) level, scene and sprite files changed on disk are
+                   read again while the game runs: a level at the next attempt, a scene at once; a
+                   file that does not read keeps the old one and its error shows on the screen
   --stats          at the end, print frames, frame rate, frame work and start-up phases (stderr)
   --help           this text
   --version        the program's version
@@ -130,6 +133,7 @@ struct Options {
   uint32_t seed = 0;
   bool seedGiven = false;
   bool offline = false;
+  bool watch = false;
   bool help = false;
   bool version = false;
 };
@@ -211,6 +215,7 @@ Options Parse(int argc, char** argv) {
     else if (a == "--log") o.log = true;
     else if (a == "--seed") o.seed = ParseNumber<uint32_t>(a, value(), 0), o.seedGiven = true;
     else if (a == "--offline") o.offline = true;
+    else if (a == "--watch") o.watch = true;
     else if (a == "--ads") SetAdOptions(value());
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
@@ -313,6 +318,8 @@ SessionOptions Launch(const Options& o, Display display, uint32_t seed, bool rea
   s.startScene = "Loading";
   s.appStart = true;
   s.keepLog = o.log;
+  s.watch = o.watch;
+  s.watchReport = [](const std::string& line) { std::fprintf(stderr, "lasso --watch: %s\n", line.c_str()); };
   return s;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/time/RunStats.h"
 #include "engine/ui/Button.h"
 #include "game/app/ApplicationStart.h"
+#include "game/app/HotReload.h"
 #include "game/ads/AdNetworks.h"
 #include "game/ads/AdmobAppOpenService.h"
 #include "game/ads/AppConfig.h"
@@ -92,6 +93,11 @@ GameSession::GameSession(const SessionOptions& options) {
   }
   // Shows of the local ad networks answer as a script says, except in the player's window.
   AdNetworks::SetScripted(options.display != Display::Window);
+  if (options.watch) {
+    HotReload& reload = HotReload::Of(*_world);
+    reload.report = options.watchReport;
+    reload.Watch();
+  }
   if (options.appStart) ApplicationStart::OnStartBeforeSceneLoad(options.keepLog);
   _world->LoadScene(options.startScene);
   if (!options.appStart) {
@@ -102,7 +108,7 @@ GameSession::GameSession(const SessionOptions& options) {
   }
   // Screens taller or wider than the design show bars: a darker shade of the world's sky, not black.
   if (engine::Camera* camera = render.mainCamera())
-    render.barColor = engine::Color::Lerp(camera->backgroundColor, engine::Color::Black(), 0.3f);
+    render.barColor = camera->BarColor();
   _world->Frame();
   // A store that refused a start-up write failed a hook too; its message says more to a player.
   if (!engine::Prefs::Failure().empty())

@@ -27,6 +27,10 @@ struct SessionOptions {
   bool appStart = false;
   bool keepLog = false;  // with appStart: leave the engine log on (--log)
   int fps = 60;  // frames per game second of the manual clock (headless and offscreen runs), 1 or more
+  // --watch: files of the game data changed on disk are read again while the game runs (HotReload);
+  // each reload's line goes to `watchReport` too.
+  bool watch = false;
+  std::function<void(const std::string&)> watchReport = nullptr;
 };
 
 // The scene loaded but a component failed to set itself up (a store it cannot write, say): the

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -33,6 +34,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdNetworks.h"
 #include "game/ads/MaxAdsClient.h"
+#include "game/app/HotReload.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
 #include "game/remoteconfig/TamberRemoteConfig.h"
@@ -153,6 +155,16 @@ void CheckStep(const JourneyStep& s) {
     if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) bad("net takes on or off");
   } else if (verb == "focus") {
     if (w.size() != 2 || (w[1] != "lost" && w[1] != "back")) bad("focus takes lost or back");
+  } else if (verb == "pref") {
+    int value = 0;
+    if (w.size() != 3 || !ParseInt(w[2], value)) bad("pref takes a key and a whole number");
+  } else if (verb == "watch") {
+    if (w.size() != 1) bad("watch takes nothing");
+  } else if (verb == "edit") {
+    if (w.size() < 3 || s.text.find(" => ") == std::string::npos)
+      bad("edit takes a data file and OLD => NEW");
+  } else if (verb == "write") {
+    if (w.size() < 2) bad("write takes a data file and the text it is to hold");
   } else if (verb == "solve" || verb == "relaunch" || verb == "launch") {
     if (w.size() != 1) bad(verb + " takes nothing");
   } else if (verb == "wait") {
@@ -160,6 +172,7 @@ void CheckStep(const JourneyStep& s) {
       if (!ParseSeconds(w[1], seconds)) bad("wait takes seconds (0 to 86400), got '" + w[1] + "'");
     } else if (w.size() >= 3 && w[1] == "for") {
       size_t target = w[2] == "state" ? 4 : 3;
+      if (w[2] == "reload") target = 3;
       if (w[2] == "state" && (w.size() < 4 || !IsState(w[3])))
         bad("wait for state takes loading, home, playing, won or lost");
       if (w.size() > target + 1) bad("wait for takes a name (or state S) and at most a time limit");
@@ -200,11 +213,14 @@ void CheckStep(const JourneyStep& s) {
       if (w.size() != 3 || !IsState(w[2])) bad("expect state takes loading, home, playing, won or lost");
     } else if (what == "layout") {
       if (w.size() != 2) bad("expect layout takes nothing");
+    } else if (what == "notice") {
+      if (w.size() < 3) bad("expect notice takes none or the text the line shows");
     } else if (what == "rope") {
       if (w.size() != 3 || (w[2] != "none" && w[2] != "drawing" && w[2] != "live"))
         bad("expect rope takes none, drawing or live");
     } else {
-      bad("unknown expectation '" + what + "' (visible, hidden, covered, text, unchanged, pref, state, rope, layout)");
+      bad("unknown expectation '" + what +
+          "' (visible, hidden, covered, text, unchanged, pref, state, rope, layout, notice)");
     }
   } else if (verb == "resize") {
     int width = 0, height = 0;
@@ -464,6 +480,8 @@ Journey::~Journey() {
     std::error_code ignored;
     std::filesystem::remove_all(_remoteFolder, ignored);
   }
+  std::error_code ec;
+  if (!_dataCopy.empty()) std::filesystem::remove_all(_dataCopy, ec);
 }
 
 void Journey::Launch(bool asPlayer) {
@@ -490,7 +508,10 @@ void Journey::Launch(bool asPlayer) {
 }
 
 void Journey::AttachWatch() {
-  if (_watchAttached || !MsgBus::_ || _session->world().sceneName() != "GamePlay") return;
+  // A scene loaded again (a watched file changed) has a bus of its own.
+  if (!MsgBus::_ || _session->world().sceneName() != "GamePlay") return;
+  if (_watchAttached && _watchedBus && _watchedBus.get() == MsgBus::_.get()) return;
+  _watchedBus = MsgBus::_;
   MsgBus::_->OnGameEnd.Subscribe(_watch, &Watch::OnEnd);
   MsgBus::_->OnGameStart.Subscribe(_watch, &Watch::OnAttempt);
   MsgBus::_->OnGameReplay.Subscribe(_watch, &Watch::OnAttempt);
@@ -556,6 +577,15 @@ void Journey::Step(const JourneyStep& s) {
     SettleAds();  // a back key that closed an ad: its result reaches the game before the next step
   } else if (verb == "relaunch" || verb == "launch") {
     Launch(verb == "launch");
+  } else if (verb == "pref") {
+    int value = 0;
+    ParseInt(w[2], value);
+    engine::Prefs::SetInt(w[1], value);
+    engine::Prefs::Save();
+  } else if (verb == "watch") {
+    WatchDataCopy();
+  } else if (verb == "edit" || verb == "write") {
+    EditData(s);
   } else if (verb == "net") {
     engine::Reachability::Force(w[1] == "on");
   } else if (verb == "focus") {
@@ -619,6 +649,11 @@ void Journey::Step(const JourneyStep& s) {
       if (State() != w[2]) throw Failure{"the game is " + State()};
     } else if (what == "layout") {
       ExpectLayout();
+    } else if (what == "notice") {
+      const std::string want = RestAfter(s.text, 2);
+      const std::string seen = HotReload::Of(world).notice();
+      if (want == "none" ? !seen.empty() : seen.find(want) == std::string::npos)
+        throw Failure{seen.empty() ? "no line is shown" : "the line reads '" + seen + "'"};
     } else if (what == "rope") {
       std::string rope = Rope();
       if (rope.rfind(w[2], 0) != 0) throw Failure{"the rope is " + rope};
@@ -793,7 +828,60 @@ void Journey::CarefulLoop(const std::vector<std::string>& w) {
   Stroke(loop);
 }
 
+void Journey::WatchDataCopy() {
+  if (!_dataCopy.empty()) throw Failure{"the journey plays on a watched copy already"};
+  char pattern[] = "/tmp/lasso-journey-data-XXXXXX";
+  if (!mkdtemp(pattern)) throw Failure{"cannot make a folder under /tmp for the copy"};
+  _dataCopy = pattern;
+  std::filesystem::copy(_options.session.gameData, _dataCopy, std::filesystem::copy_options::recursive);
+  _options.session.gameData = _dataCopy;
+  _options.session.watch = true;
+  Launch();
+}
+
+void Journey::EditData(const JourneyStep& s) {
+  if (_dataCopy.empty()) throw Failure{"edit and write change the watched copy: 'watch' first"};
+  // Data-relative, inside the copy: the same rule as every data path of the game.
+  std::filesystem::path file;
+  try {
+    file = _session->world().assets().Resolve(s.words[1]);
+  } catch (const engine::DataError& e) {
+    throw Failure{e.what()};
+  }
+  std::string text;
+  if (s.words[0] == "write") {
+    text = RestAfter(s.text, 2);
+  } else {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw Failure{"there is no file " + s.words[1] + " to edit"};
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    const std::string change = RestAfter(s.text, 2);
+    const size_t arrow = change.find(" => ");
+    const std::string from = change.substr(0, arrow), to = change.substr(arrow + 4);
+    const size_t at = text.find(from);
+    if (at == std::string::npos) throw Failure{s.words[1] + " has no '" + from + "' in it"};
+    text.replace(at, from.size(), to);
+  }
+  _reloadsBefore = HotReload::Of(_session->world()).reloads();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw Failure{"cannot write " + file.string()};
+}
+
 void Journey::WaitFor(const std::vector<std::string>& w) {
+  if (w[2] == "reload") {
+    // The watcher hears a file once it is closed; the game reads it again at its next frame.
+    float limit = kDefaultWaitFor;
+    if (w.size() == 4) ParseSeconds(w[3], limit);
+    for (float waited = 0; HotReload::Of(_session->world()).reloads() <= _reloadsBefore;
+         waited += kFrameTime) {
+      if (waited >= limit) throw Failure{"no reload came after the last edit"};
+      Frame();
+    }
+    Frame();  // a scene read again is switched in at the end of the frame that read it
+    return;
+  }
   const bool state = w[2] == "state";
   const std::string& target = state ? w[3] : w[2];
   float limit = kDefaultWaitFor;

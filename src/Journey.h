@@ -46,6 +46,14 @@
 //   resize 900x900               the screen changes size, as a player resizing the window does: in
 //                                the window a real resize, waited on until SDL reports it; headless
 //                                the screen's size. Then one frame, drawn at the new size
+//   pref KEY N                   stores the whole number N under KEY, as the game would (the screens
+//                                show it once they read it again: relaunch)
+//   watch                        from here the game plays on a copy of its data folder, watched as
+//                                with --watch (the game starts again on it, on the same progress)
+//   edit FILE OLD => NEW         in the watched copy, the first OLD in the data file becomes NEW
+//   write FILE TEXT              in the watched copy, the data file holds just TEXT
+//   wait for reload [20]         until the game has read the edited file again (at most 20 s)
+//   expect notice TEXT | none    the reload line at the bottom of the screen shows TEXT, or no line
 //   repeat 3 … end               the lines between, three times (nested at most 16 deep; a script
 //                                runs at most a million steps, repeats counted out)
 // Blank lines and lines starting with # are skipped.
@@ -58,7 +66,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/core/MsgBus.h"
 #include "src/GameSession.h"
 
 namespace lasso {
@@ -112,6 +122,8 @@ class Journey {
   void CarefulLoop(const std::vector<std::string>& words);
   void WaitFor(const std::vector<std::string>& words);
   void ExpectLayout();
+  void WatchDataCopy();
+  void EditData(const JourneyStep& step);
   void Shot(const std::vector<std::string>& words);
   void Resize(const std::string& size);
   std::string State() const;
@@ -123,6 +135,9 @@ class Journey {
   std::unique_ptr<class JourneyInput> _input;
   Watch* _watch = nullptr;
   bool _watchAttached = false;  // subscribed to the game scene's bus
+  engine::Ref<MsgBus> _watchedBus;    // that bus (empty once a scene loaded again took it away)
+  std::filesystem::path _dataCopy;    // the watched copy of the data folder, removed at the end
+  int _reloadsBefore = 0;             // the reloads counted before the last edit
   engine::Vec2 _pointer;  // where the pointer rests between steps
   int _frames = 0;
   std::filesystem::path _remoteFolder;               // what `remote` serves from; gone with the journey

@@ -55,9 +55,62 @@ void Assets::DropChanged() {
       ++it;
     } else {
       _cache.erase(it->first);
+      _sources.erase(it->first);
       it = _files.erase(it);
     }
   }
+}
+
+std::vector<Assets::Reloaded> Assets::Reload(const std::vector<std::string>& changedFiles) {
+  std::set<fs::path> changed;
+  for (const std::string& rel : changedFiles) {
+    try {
+      changed.insert(Resolve(rel));
+    } catch (const DataError&) {
+      // Not a file of the data folder: nothing here was made from it.
+    }
+  }
+  // What was made from a changed file, with the old asset kept aside in case it fails to read.
+  struct Old {
+    std::shared_ptr<const void> asset;
+    Files files;
+    Source source;
+  };
+  std::map<std::string, Old> stale;
+  for (const auto& [key, files] : _files)
+    if (std::any_of(files.begin(), files.end(),
+                    [&](const FileStamp& f) { return changed.count(f.path) > 0; }))
+      stale[key] = {_cache[key], files, _sources[key]};
+  for (const auto& [key, old] : stale) {
+    _cache.erase(key);
+    _files.erase(key);
+    _sources.erase(key);
+  }
+  std::vector<Reloaded> out;
+  for (auto& [key, old] : stale) {
+    Reloaded r{old.source.path, key.rfind("template:", 0) == 0, ""};
+    if (!_cache.count(key)) {  // else read again already, as a part of another
+      try {
+        LoadCached(key, old.source.path, old.source.make);
+      } catch (const std::exception& e) {
+        r.error = e.what();
+      }
+    }
+    out.push_back(std::move(r));
+  }
+  // The old ones of those that failed go back only now, so nothing read again above was made from
+  // an old part whose new file does not read: it failed with it. They keep the stamps of the files
+  // they were made from: the next World on this folder reads them again (and meets the error)
+  // rather than play on what is no longer there.
+  auto result = out.begin();
+  for (auto& [key, old] : stale) {
+    if (!(result++)->error.empty() && !_cache.count(key)) {
+      _cache[key] = old.asset;
+      _files[key] = std::move(old.files);
+      _sources[key] = std::move(old.source);
+    }
+  }
+  return out;
 }
 
 void Assets::Record(const Files& files) {
@@ -68,7 +121,7 @@ void Assets::Record(const Files& files) {
 }
 
 std::shared_ptr<const void> Assets::LoadCached(const std::string& key, const std::string& relPath,
-                                               const std::function<std::shared_ptr<const void>()>& make) {
+                                               Maker make) {
   if (auto it = _cache.find(key); it != _cache.end()) {
     Record(_files[key]);
     return it->second;
@@ -87,6 +140,7 @@ std::shared_ptr<const void> Assets::LoadCached(const std::string& key, const std
   Record(files);
   _cache[key] = asset;
   _files[key] = std::move(files);
+  _sources[key] = {relPath, std::move(make)};
   return asset;
 }
 
@@ -130,9 +184,10 @@ Assets::Loading::Loading(Assets& assets, const std::string& key, const std::stri
 
 std::shared_ptr<const Template> Assets::LoadTemplate(const std::string& relPath) {
   std::string key = "template:" + relPath;
-  return std::static_pointer_cast<const Template>(LoadCached(key, relPath, [&]() -> std::shared_ptr<const void> {
-    return Template::FromJson(ReadJson(relPath), relPath, this);
-  }));
+  return std::static_pointer_cast<const Template>(
+      LoadCached(key, relPath, [this, relPath]() -> std::shared_ptr<const void> {
+        return Template::FromJson(ReadJson(relPath), relPath, this);
+      }));
 }
 
 int Assets::UnloadUnusedAssets() {
@@ -142,6 +197,8 @@ int Assets::UnloadUnusedAssets() {
     again = false;
     for (auto it = _cache.begin(); it != _cache.end();) {
       if (it->second.use_count() == 1) {
+        _files.erase(it->first);
+        _sources.erase(it->first);
         it = _cache.erase(it);
         ++dropped;
         again = true;

@@ -2,7 +2,9 @@
 // and caches loaded templates and data assets by path, so each file is checked once. The Worlds of
 // one process that use the same data folder share its Assets (a tool plays hundreds of attempts,
 // each in a World of its own): what the last one loaded is reused while every file read to make it
-// is unchanged (same modification time and size).
+// is unchanged (same modification time and size). A running game watching its data folder asks it
+// to read again what was made from files changed on disk (Reload): what reads without error
+// replaces the old in the cache, what does not keeps the old one.
 #pragma once
 
 #include <filesystem>
@@ -43,10 +45,21 @@ class Assets {
   template <class T>
   std::shared_ptr<const T> Load(const std::string& relPath) {
     std::string key = typeid(T).name() + std::string(":") + relPath;
-    return std::static_pointer_cast<const T>(LoadCached(key, relPath, [&]() -> std::shared_ptr<const void> {
-      return T::FromJson(ReadJson(relPath), relPath, *this);
-    }));
+    return std::static_pointer_cast<const T>(
+        LoadCached(key, relPath, [this, relPath]() -> std::shared_ptr<const void> {
+          return T::FromJson(ReadJson(relPath), relPath, *this);
+        }));
   }
+
+  struct Reloaded {
+    std::string path;  // the asset's data-relative path
+    bool isTemplate = false;
+    std::string error;  // why it could not be read again (then the old one stays); empty when it was
+  };
+  // Reads again every cached asset made from one of `changedFiles` (data-relative paths), or from an
+  // asset made from one: each that reads without error replaces the old one in the cache; each that
+  // fails keeps its old one. Holders of an old asset keep it until they ask for it again.
+  std::vector<Reloaded> Reload(const std::vector<std::string>& changedFiles);
 
   // The Assets of `dataDir` for a new World: the last World's when it used the same folder (minus
   // what was made from files changed since), else a fresh one.
@@ -71,15 +84,20 @@ class Assets {
     uintmax_t size = 0;
   };
   using Files = std::vector<FileStamp>;
+  using Maker = std::function<std::shared_ptr<const void>()>;
   // This World's asset under `key`, else the process's if its files are unchanged, else `make`'s.
-  std::shared_ptr<const void> LoadCached(const std::string& key, const std::string& relPath,
-                                         const std::function<std::shared_ptr<const void>()>& make);
+  std::shared_ptr<const void> LoadCached(const std::string& key, const std::string& relPath, Maker make);
   static void Record(const Files& files);  // into the file lists of the loads under way
   void DropChanged();                      // forgets what was made from files changed since
 
   std::filesystem::path _dataDir;
   std::map<std::string, std::shared_ptr<const void>> _cache;
   std::map<std::string, Files> _files;  // what each cached asset was made from
+  struct Source {
+    std::string path;  // data-relative
+    Maker make;        // reads it again
+  };
+  std::map<std::string, Source> _sources;  // of each cached asset
   std::set<std::string> _loading;  // cache keys of the files being loaded now
 };
 

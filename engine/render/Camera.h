@@ -28,6 +28,9 @@ class Camera : public Component {
   // the first active camera; null without one.
   static Camera* main();
 
+  // The bars' colour on screens of another shape than the design: a darker shade of the sky.
+  Color BarColor() const { return Color::Lerp(backgroundColor, Color::Black(), 0.3f); }
+
   float aspect() const;   // design width / height
   Vec2 viewSize() const;  // world units the viewport shows (width, height)
   Rect pixelRect(Vec2 screenSize) const;

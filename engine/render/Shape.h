@@ -27,6 +27,8 @@ struct Shape {
   Vec2 offset;         // local position of the shape's centre (polygons: added to every point)
   float rotation = 0;  // degrees, about `offset`
 
+  bool operator==(const Shape&) const = default;
+
   // The outline in the object's local space; `pixelsPerUnit` picks how finely curves are cut.
   std::vector<Vec2> Outline(float pixelsPerUnit) const;
 };

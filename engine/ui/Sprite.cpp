@@ -68,19 +68,22 @@ std::shared_ptr<const SpriteSheet> SpriteSheet::FromJson(const nlohmann::json& j
   return sheet;
 }
 
-FieldMaker<SpriteRef> FieldTraits<SpriteRef>::Parse(const nlohmann::json& j, LoadContext& ctx) {
-  if (j.is_null()) return Constant(SpriteRef{});
-  if (!j.is_string()) throw FieldError("expected \"sheet.json#sprite\", got " + JsonKind(j));
-  std::string text = j.get<std::string>();
+SpriteRef SpriteRef::Load(const std::string& text, Assets& assets) {
   size_t hash = text.rfind('#');
   if (hash == std::string::npos || hash == 0 || hash + 1 == text.size())
     throw FieldError("expected \"sheet.json#sprite\", got \"" + text + "\"");
-  if (!ctx.assets) throw FieldError("data assets cannot be loaded here");
   std::string path = text.substr(0, hash), name = text.substr(hash + 1);
-  SpriteRef ref{ctx.assets->Load<SpriteSheet>(path), -1};
+  SpriteRef ref{assets.Load<SpriteSheet>(path), -1};
   ref.index = ref.sheet->Find(name);
   if (ref.index < 0) throw FieldError("sprite sheet " + path + " has no sprite '" + name + "'");
-  return Constant(ref);
+  return ref;
+}
+
+FieldMaker<SpriteRef> FieldTraits<SpriteRef>::Parse(const nlohmann::json& j, LoadContext& ctx) {
+  if (j.is_null()) return Constant(SpriteRef{});
+  if (!j.is_string()) throw FieldError("expected \"sheet.json#sprite\", got " + JsonKind(j));
+  if (!ctx.assets) throw FieldError("data assets cannot be loaded here");
+  return Constant(SpriteRef::Load(j.get<std::string>(), *ctx.assets));
 }
 
 }  // namespace engine

@@ -43,6 +43,10 @@ struct SpriteRef {
   const Sprite* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const SpriteRef& o) const { return sheet == o.sheet && index == o.index; }
+
+  // "sheet-path#name" → that sprite of the sheet, loaded through `assets`; FieldError when the text
+  // is not of that form or the sheet has no such sprite, DataError when the sheet cannot be read.
+  static SpriteRef Load(const std::string& text, Assets& assets);
 };
 
 template <>

@@ -6,11 +6,12 @@
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
 #include "game/analytics/Analytics.h"
 #include "game/core/MsgBus.h"
 #include "game/level/ObjManager.h"
-#include "engine/log/Log.h"
+#include "game/level/WorldBackdrop.h"
 
 using engine::Prefs;
 
@@ -32,15 +33,17 @@ void LevelLoader::Start() {
   // The home screen stands over the HUD: it shows the level PLAY will start and that level's limit,
   // not the scene's authored "Level 1".
   const int level = Prefs::GetInt("Level", 0);
-  if (data && data->Count() > 0) CoutdownTime = data->GetLevelCountTime(LevelIndex(level, data->Count()));
-  ShowLevelTitle(level);
+  const int id = data && data->Count() > 0 ? LevelIndex(level, data->Count()) : -1;
+  if (id >= 0) CoutdownTime = data->GetLevelCountTime(id);
+  ShowLevel(level, id);
   MsgBus::_->OnGameStart.Subscribe(this, &LevelLoader::SetupLevel);
   MsgBus::_->OnGameReplay.Subscribe(this, &LevelLoader::OnGameReplay);
 }
 
 void LevelLoader::SetupLevel() {
   int level = Prefs::GetInt("Level", 0);
-  if (level < 0) engine::Log::Warning("stored Level is " + std::to_string(level) + "; playing the first level");
+  if (level < 0)
+    engine::Log::Warning("stored Level is " + std::to_string(level) + "; playing the first level");
   int id = LevelIndex(level, data->Count());
   CoutdownTime = data->GetLevelCountTime(id);
   CleanLevelLoader();
@@ -66,7 +69,7 @@ void LevelLoader::SetupLevel() {
   levelObj = placed;
   _objManager = placed->GetComponentInChildren<ObjManager>();
   placedLevel = level;
-  ShowLevelTitle(level);
+  ShowLevel(level, id);
 }
 
 void LevelLoader::OnGameReplay() {
@@ -74,9 +77,12 @@ void LevelLoader::OnGameReplay() {
   Analytics::LogLevelStart(placedLevel);
 }
 
-void LevelLoader::ShowLevelTitle(int level) {
+void LevelLoader::ShowLevel(int level, int id) {
+  const WorldInfo* world = data ? data->GetLevelWorld(id) : nullptr;
+  if (worldBackdrop) worldBackdrop->Show(world);
   // The counter starts at 0; the screen counts from 1.
-  if (levelLabel) levelLabel->text = "Level " + std::to_string(static_cast<long long>(level) + 1);
+  std::string title = "Level " + std::to_string(static_cast<long long>(level) + 1);
+  if (levelLabel) levelLabel->text = world ? world->name + " \u00b7 " + title : title;
 }
 
 bool LevelLoader::GetFinalWinState() {
@@ -111,6 +117,7 @@ void LevelLoader::Register(engine::ComponentRegistry& registry) {
   registry.Add<LevelLoader>("LevelLoader")
       .Field("data", &LevelLoader::data)
       .Field("levelLabel", &LevelLoader::levelLabel)
+      .Field("worldBackdrop", &LevelLoader::worldBackdrop)
       .Field("CoutdownTime", &LevelLoader::CoutdownTime)
       .Action("SetupLevel", &LevelLoader::SetupLevel)
       .Action("SetNextLevel", &LevelLoader::SetNextLevel)

@@ -11,16 +11,18 @@
 #include "game/core/LoseReason.h"
 
 class ObjManager;
+class WorldBackdrop;
 
 class LevelLoader : public engine::Component {
  public:
   static engine::Ref<LevelLoader> _;
 
-  engine::Asset<LevelData> data;              // the catalogue
-  engine::Ref<engine::Text> levelLabel;       // optional: shows "Level N"
-  int CoutdownTime = 59;                      // time limit of the level set up last, seconds
-  engine::Ref<engine::GameObject> levelObj;   // the level placed by the last setup
-  int placedLevel = 0;                        // the stored counter that setup placed
+  engine::Asset<LevelData> data;             // the catalogue
+  engine::Ref<engine::Text> levelLabel;      // optional: shows "Level N", after the world's name
+  engine::Ref<WorldBackdrop> worldBackdrop;  // optional: shows the look of the level's world
+  int CoutdownTime = 59;                     // time limit of the level set up last, seconds
+  engine::Ref<engine::GameObject> levelObj;  // the level placed by the last setup
+  int placedLevel = 0;                       // the stored counter that setup placed
 
   // Catalogue index for a counter value and a catalogue size (count ≥ 1).
   static int LevelIndex(int level, int count);
@@ -41,7 +43,8 @@ class LevelLoader : public engine::Component {
   void Start() override;
 
  private:
-  void ShowLevelTitle(int level);  // the stored counter, as the screen counts
+  // The level's title ("Sunset · Level 17") and its world's look; `level` is the stored counter.
+  void ShowLevel(int level, int id);
   // A replay, next level or skip: the level set up, and its start reported once. (Those paths may
   // set the level up twice in a frame; the start from home is reported by the game controller.)
   void OnGameReplay();

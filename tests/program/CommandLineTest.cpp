@@ -318,6 +318,30 @@ TEST_F(CommandLine, BrokenSceneDataIsReportedNotCrashedOn) {
       << r.out;
 }
 
+// A level designer's slip in a world of the catalogue: the launch stops with the file, the world and
+// the field, and the player's stored progress is as it was.
+TEST_F(CommandLine, ABrokenWorldInTheCatalogueIsReportedAndTheProgressKept) {
+  NEEDS_NETWORK();
+  fs::path data = dir / "data";
+  fs::copy(LASSO_TEST_DATA, data, fs::copy_options::recursive);
+  ASSERT_EQ(Lasso("--headless" + kThroughLoading + DataDir()).status, 0);
+  const std::string before = Lasso("prefs list" + DataDir()).out;
+  ASSERT_NE(Value(before, "coin"), "");
+
+  std::ifstream in(data / "levels/catalogue.json");
+  std::string catalogue((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  const std::string from = "\"sky\": \"#7fc4e8\"";
+  ASSERT_NE(catalogue.find(from), std::string::npos) << "the second world's sky";
+  catalogue.replace(catalogue.find(from), from.size(), "\"sky\": \"light blue\"");
+  std::ofstream(data / "levels/catalogue.json") << catalogue;
+
+  Outcome r = Lasso("--headless" + kThroughLoading + DataDir(), "LASSO_DATA=" + data.string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("levels/catalogue.json: world 1 'Meadow', field 'sky'"), std::string::npos) << r.out;
+  EXPECT_EQ(Lasso("prefs list" + DataDir()).out, before) << "the progress is as it was";
+}
+
 // A straight stroke up from near the anchor (0, -3.4), 0.1 a frame, in free space on the sandbox
 // level. Nodes sit on a 0.25 lattice from the anchor and the newest stays 0.25 to 0.5 short of the
 // last point (-0.5): ten of them, the newest at -0.9. Closing runs 2.9 back: eleven nodes.

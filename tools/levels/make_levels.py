@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
-"""Writes the level templates data/levels/levelNN.json and the catalogue data/levels/catalogue.json.
+"""Writes new level templates data/levels/levelNN.json and their catalogue entries (data/levels/catalogue.json).
 
-Run from anywhere: python3 tools/levels/make_levels.py. Every level is laid out for the portrait
+The files in data/levels are the levels' source of truth: a designer edits them by hand. This script
+only starts levels off: it writes the level files that are not there yet and appends their entries to
+the catalogue, and leaves every file that exists as it is. `--overwrite` writes every level file and
+the catalogue (with its worlds) afresh from the tables below, throwing away what was edited in them.
+
+Run from anywhere: python3 tools/levels/make_levels.py [--overwrite]. Every level is laid out for the portrait
 camera (the visible world is x in [-2.8, 2.8], y in [-4, 6]; the HUD covers it above y 4.8 and the
 skip button its bottom right corner; the rope's anchor is at (0, -3.4)).
 After a change, `lasso validate-levels` must still find a winning stroke for every level.
 """
+import argparse
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "data", "levels")
@@ -426,27 +433,82 @@ LEVELS = [
 ]
 
 
+# The worlds, 16 levels each in play order: a name for the level label and the look behind the level
+# (the sky's colour and two sprites of data/sprites/worlds.json, drawn by tools/sprites/worlds.py).
+# The first keeps the scene's own look.
+LEVELS_PER_WORLD = 16
+WORLDS = [
+    {"name": "Night", "sky": "#24324a", "ground": "sprites/worlds.json#night_ground",
+     "decoration": "sprites/worlds.json#night_decoration"},
+    {"name": "Meadow", "sky": "#7fc4e8", "ground": "sprites/worlds.json#meadow_ground",
+     "decoration": "sprites/worlds.json#meadow_decoration"},
+    {"name": "Sunset", "sky": "#e9825a", "ground": "sprites/worlds.json#sunset_ground",
+     "decoration": "sprites/worlds.json#sunset_decoration"},
+    {"name": "Deep Sea", "sky": "#0f4a5c", "ground": "sprites/worlds.json#sea_ground",
+     "decoration": "sprites/worlds.json#sea_decoration"},
+]
+
+
 def write_json(path, text):
     with open(path, "w") as out:
         out.write(text)
 
 
+def level_text(template):
+    body = ',\n'.join('    ' + json.dumps(c) for c in template["children"])
+    return '{\n  "name": %s,\n  "components": %s,\n  "children": [\n%s\n  ]\n}\n' % (
+        json.dumps(template["name"]), json.dumps(template["components"]), body)
+
+
+def catalogue_text(worlds, entries):
+    """One world and one level a line, so a designer's edit of one shows as one changed line."""
+    lines = ['{']
+    if worlds:
+        lines.append('  "worlds": [\n%s\n  ],' % ',\n'.join('    ' + json.dumps(w) for w in worlds))
+    lines.append('  "data": [\n%s\n  ]' % ',\n'.join('    ' + json.dumps(e) for e in entries))
+    return '\n'.join(lines) + '\n}\n'
+
+
+def entry(i, lv):
+    return {"template": "levels/level%02d.json" % i, "countTime": lv["countTime"],
+            "world": WORLDS[min((i - 1) // LEVELS_PER_WORLD, len(WORLDS) - 1)]["name"]}
+
+
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--overwrite", action="store_true",
+                        help="write every level file and the catalogue afresh, discarding hand edits")
+    args = parser.parse_args()
     os.makedirs(OUT, exist_ok=True)
-    for old in os.listdir(OUT):
-        if old.startswith("level") and old.endswith(".json"):
-            os.remove(os.path.join(OUT, old))
-    entries = []
+    catalogue_path = os.path.join(OUT, "catalogue.json")
+    if args.overwrite or not os.path.exists(catalogue_path):
+        worlds, entries = WORLDS, []
+    else:
+        with open(catalogue_path) as f:
+            catalogue = json.load(f)
+        worlds, entries = catalogue.get("worlds", []), catalogue["data"]
+    listed = {e.get("template") for e in entries}
+    written, kept = [], []
     for i, lv in enumerate(LEVELS, 1):
         name = "level%02d.json" % i
-        t = lv["template"]
-        body = ',\n'.join('    ' + json.dumps(c) for c in t["children"])
-        write_json(os.path.join(OUT, name), '{\n  "name": %s,\n  "components": %s,\n  "children": [\n%s\n  ]\n}\n'
-                   % (json.dumps(t["name"]), json.dumps(t["components"]), body))
-        entries.append('    { "template": "levels/%s", "countTime": %d }' % (name, lv["countTime"]))
-    write_json(os.path.join(OUT, "catalogue.json"), '{\n  "data": [\n%s\n  ]\n}\n' % ',\n'.join(entries))
-    print("wrote %d levels to %s" % (len(LEVELS), OUT))
+        path = os.path.join(OUT, name)
+        if os.path.exists(path) and not args.overwrite:
+            kept.append(name)
+            continue
+        write_json(path, level_text(lv["template"]))
+        written.append(name)
+        if "levels/" + name not in listed:
+            e = entry(i, lv)
+            if not worlds:
+                del e["world"]
+            entries.append(e)
+    if args.overwrite:
+        entries = [entry(i, lv) for i, lv in enumerate(LEVELS, 1)]
+    if written or not os.path.exists(catalogue_path):
+        write_json(catalogue_path, catalogue_text(worlds, entries))
+    print("wrote %d level files to %s; kept %d that were there (--overwrite to replace them)"
+          % (len(written), OUT, len(kept)))
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

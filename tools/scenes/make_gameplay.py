@@ -9,9 +9,13 @@ Names of objects the program looks up (StartButton) must stay.
 """
 import json
 import os
+import sys
 
 from video_toast import add_video_toast
 import advice
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sprites"))
+import worlds  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "data", "scenes", "GamePlay.json")
@@ -137,7 +141,8 @@ def world_objects():
         {"id": "controller", "name": "GameController", "components": [
             {"type": "GameController", "DetectEmptyRopeTime": 2, "WinCoinReward": 100, "RewardCount": 5}]},
         {"id": "loader", "name": "LevelLoader", "components": [
-            {"type": "LevelLoader", "data": "levels/catalogue.json", "levelLabel": "#levelLabel"}]},
+            {"type": "LevelLoader", "data": "levels/catalogue.json", "levelLabel": "#levelLabel",
+             "worldBackdrop": "#backdrop"}]},
         {"id": "sound", "name": "SoundController", "components": [
             {"type": "SoundController", "soundSource": "#sfx", "musicSource": "#music", "buttonSfx": "button"}],
          "children": [
@@ -149,10 +154,13 @@ def world_objects():
             {"type": "UIController", "StartPanel": "#startPanel", "countText": "#countText",
              "countdownImg": "#countdownImg", "countdownBlink": "#countdownBlink", "tickClip": "tick",
              "ringClip": "ring"}]},
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.0], "components": [
+        {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 1.0], "components": [
             {"type": "Camera", "orthographicSize": 5.0, "backgroundColor": "#24324a"}]},
-        {"name": "Backdrop", "position": [0, 1.0], "components": [
-            {"type": "ShapeRenderer", "sortingOrder": -10, "shapes": backdrop_shapes()}]},
+        # The sky and the land behind the level: the camera's colour and these shapes, which the
+        # level catalogue's worlds replace level by level.
+        {"id": "backdrop", "name": "Backdrop", "position": [0, 1.0], "components": [
+            {"type": "ShapeRenderer", "sortingOrder": -10, "shapes": backdrop_shapes()},
+            {"type": "WorldBackdrop", "camera": "#camera", "picture": "#backdrop"}]},
         {"id": "eventSystem", "name": "EventSystem", "components": [
             {"type": "EventSystem"},
             {"type": "UI_stack"}]},
@@ -185,16 +193,9 @@ def world_objects():
 
 
 def backdrop_shapes():
-    """Soft hills and a few stars behind the level, so the world does not look empty."""
-    shapes = [
-        {"type": "circle", "radius": 6.0, "offset": [-3.5, -10.2], "color": "#2c3d59"},
-        {"type": "circle", "radius": 6.5, "offset": [4.0, -10.6], "color": "#2a3a55"},
-        {"type": "roundedRect", "size": [7.0, 1.4], "cornerRadius": 0.1, "offset": [0, -5.3], "color": "#1f2b40"},
-    ]
-    for x, y, r in [(-2.5, 4.6, 0.05), (-1.2, 3.2, 0.035), (1.9, 4.1, 0.045), (2.6, 2.3, 0.03), (-2.7, 1.2, 0.03),
-                    (0.6, 4.9, 0.03), (1.2, 0.6, 0.025), (-0.8, -0.8, 0.025), (2.2, -1.9, 0.03)]:
-        shapes.append({"type": "circle", "radius": r, "offset": [x, y], "color": "#ffffff40"})
-    return shapes
+    """The first world's look (tools/sprites/worlds.py), so the world does not look empty; the level
+    catalogue's worlds replace it level by level."""
+    return worlds.night_decoration() + worlds.night_ground()
 
 
 def coin_shapes():
@@ -251,9 +252,11 @@ def hud():
     top = (0.5, 1)
     kids = [
         # Level title and the countdown under it.
-        node("LevelBadge", rect(top, (0, -78), (420, 110)), [image(UI + "level_badge")], [
-            node("LevelLabel", rect(stretch=True), [text("Level 1", 58, WHITE, outline=OUTLINE, bold=True)],
-                 uid="levelLabel")]),
+        # Wide enough for a world's name before the number ("Deep Sea · Level 49"); the label is
+        # lower than the badge, so a long title shrinks on one line rather than wrap onto two.
+        node("LevelBadge", rect(top, (0, -78), (540, 110)), [image(UI + "level_badge")], [
+            node("LevelLabel", rect((0.5, 0.5), (0, 0), (500, 80)),
+                 [text("Level 1", 58, WHITE, outline=OUTLINE, bold=True)], uid="levelLabel")]),
         node("Timer", rect(top, (0, -188), (250, 84)), [image(UI + "timer_bg", color="#ffffffe0")], [
             node("TimerRing", rect((0, 0.5), (48, 0), (70, 70)), [image(UI + "timer_ring", color="#ffffff40")]),
             node("CountdownFill", rect((0, 0.5), (48, 0), (70, 70)),

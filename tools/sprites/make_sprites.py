@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the UI sprite sheets data/sprites/{icons,emojis,ui,shop,app}.json from the drawings in this folder
-(icons.py, emojis.py, ui.py, shop.py, app.py; shape helpers in shapes.py). Run from anywhere: python3 tools/sprites/make_sprites.py.
+"""Writes the UI sprite sheets data/sprites/{icons,emojis,ui,shop,app}.json and the worlds' backdrops
+data/sprites/worlds.json from the drawings in this folder (icons.py, emojis.py, ui.py, shop.py, app.py,
+worlds.py; shape helpers in shapes.py). Run from anywhere: python3 tools/sprites/make_sprites.py.
 shop.py draws the skin thumbnails from the character skeleton and the catalogue tables, so run
 tools/skeletons/make_character.py and tools/shop/make_catalogues.py first.
 A sprite's position in icons.json and emojis.json is its `<sprite=N>` index: append, never reorder."""
@@ -15,6 +16,7 @@ import emojis  # noqa: E402
 import icons  # noqa: E402
 import shop  # noqa: E402
 import ui  # noqa: E402
+import worlds  # noqa: E402
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "data", "sprites"))
 
@@ -34,7 +36,8 @@ def dump(sheet, path):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for mod, name in ((icons, "icons"), (emojis, "emojis"), (ui, "ui"), (shop, "shop"), (app, "app")):
+    for mod, name in ((icons, "icons"), (emojis, "emojis"), (ui, "ui"), (shop, "shop"), (app, "app"),
+                      (worlds, "worlds")):
         dump(mod.sheet(), os.path.join(OUT, "%s.json" % name))
     print("wrote", OUT)
 

@@ -8,6 +8,7 @@
 #include "game/core/LevelLoader.h"
 #include "game/core/GameSceneFixture.h"
 #include "game/core/MsgBus.h"
+#include "game/level/WorldBackdrop.h"
 
 namespace {
 
@@ -55,6 +56,37 @@ TEST(LevelData, BrokenCataloguesAreRefusedWithTheirFileAndEntry) {
       {R"({"data": [{"template": "levels/level01.json", "countTime": 0}]})", "field 'countTime'"},
       {R"({"data": [{"template": "../../etc/passwd"}]})", "leaves the data folder"},
       {R"({"data": [{"template": "levels/level01.json", "time": 3}]})", "unknown field 'time'"},
+      {R"({"data": [{"template": "levels/level01.json"}], "world": []})", "unknown field 'world'"},
+      // Worlds: each needs a unique name and a sky; its sprites must be there; levels name one.
+      {R"({"worlds": [], "data": [{"template": "levels/level01.json"}]})", "field 'worlds': expected a list"},
+      {R"({"worlds": [{"sky": "#102030"}], "data": [{"template": "levels/level01.json"}]})",
+       "world 0: every world needs a \"name\""},
+      {R"({"worlds": [{"name": "Dusk"}], "data": [{"template": "levels/level01.json", "world": "Dusk"}]})",
+       "world 0 'Dusk': every world needs a \"sky\""},
+      {R"({"worlds": [{"name": "Dusk", "sky": "dusky"}], "data": [{"template": "levels/level01.json"}]})",
+       "world 0 'Dusk', field 'sky'"},
+      {R"({"worlds": [{"name": "Dusk", "sky": "#102030", "ground": "sprites/worlds.json#dusk"}],
+          "data": [{"template": "levels/level01.json", "world": "Dusk"}]})",
+       "world 0 'Dusk', field 'ground': sprite sheet sprites/worlds.json has no sprite 'dusk'"},
+      {R"({"worlds": [{"name": "Dusk", "sky": "#102030", "decoration": "sprites/none.json#stars"}],
+          "data": [{"template": "levels/level01.json", "world": "Dusk"}]})",
+       "world 0 'Dusk', field 'decoration': sprites/none.json"},
+      {R"({"worlds": [{"name": "Dusk", "sky": "#102030", "decoration": 7}],
+          "data": [{"template": "levels/level01.json", "world": "Dusk"}]})",
+       "world 0 'Dusk', field 'decoration': expected \"sheet.json#sprite\""},
+      {R"({"worlds": [{"name": "Dusk", "sky": "#102030", "colour": "red"}],
+          "data": [{"template": "levels/level01.json", "world": "Dusk"}]})",
+       "world 0 'Dusk', field 'colour': unknown field"},
+      {R"({"worlds": [{"name": "Dusk", "sky": "#102030"}, {"name": "Dusk", "sky": "#000000"}],
+          "data": [{"template": "levels/level01.json", "world": "Dusk"}]})",
+       "world 1 'Dusk', field 'name': another world has this name"},
+      {R"({"worlds": [{"name": "Dusk", "sky": "#102030"}], "data": [{"template": "levels/level01.json"}]})",
+       "level 0: every level names its world"},
+      {R"({"worlds": [{"name": "Dusk", "sky": "#102030"}],
+          "data": [{"template": "levels/level01.json", "world": "Dawn"}]})",
+       "level 0, field 'world': no world named \"Dawn\""},
+      {R"({"data": [{"template": "levels/level01.json", "world": "Dawn"}]})",
+       "level 0, field 'world': the catalogue lists no worlds"},
   };
   for (auto& c : cases) {
     try {
@@ -79,7 +111,7 @@ TEST_F(LevelFlow, FreshInstallMarksTheFirstRunAndPlacesTheFirstLevel) {
   ASSERT_TRUE(LevelLoader::_->levelObj);
   EXPECT_EQ(LevelLoader::_->levelObj->name, LevelName(0));
   EXPECT_EQ(LevelLoader::_->CoutdownTime, LevelLoader::_->data->GetLevelCountTime(0));
-  EXPECT_EQ(LevelLoader::_->levelLabel->text, "Level 1");
+  EXPECT_EQ(LevelLoader::_->levelLabel->text, "Night \u00b7 Level 1");
 }
 
 TEST_F(LevelFlow, ACounterPastTheCatalogueShowsTheCounterNotTheIndex) {
@@ -93,7 +125,9 @@ TEST_F(LevelFlow, ACounterPastTheCatalogueShowsTheCounterNotTheIndex) {
   EXPECT_EQ(Prefs::GetInt("LastLevel", 7), -1) << "written on the first run, kept after";
   GameController::_->StartGame();
   EXPECT_EQ(LevelLoader::_->levelObj->name, LevelName(LevelLoader::LevelIndex(counter, count)));
-  EXPECT_EQ(LevelLoader::_->levelLabel->text, "Level " + std::to_string(counter + 1));
+  const WorldInfo* world = LevelLoader::_->data->GetLevelWorld(LevelLoader::LevelIndex(counter, count));
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(LevelLoader::_->levelLabel->text, world->name + " \u00b7 Level " + std::to_string(counter + 1));
   EXPECT_EQ(Events("event level_start"),
             std::vector<std::string>{"event level_start [level:long=" + std::to_string(counter) + "]"});
 }
@@ -178,6 +212,49 @@ TEST_F(LevelFlow, AnEntryWhoseTemplateRemovesItsOwnRootFailsClearlyAndLeavesNoHa
     EXPECT_EQ(MsgBus::_.get(), bus) << "the live bus is still the one";
     EXPECT_TRUE(Events("event level_start").empty());
   }
+}
+
+// Each world of the catalogue shows its name on the label and its look behind the level; the first
+// world's look is the one the scene was authored with, shape for shape.
+TEST_F(LevelFlow, EachWorldShowsItsNameAndItsLook) {
+  StartScene();
+  auto* backdrop = world->FindObjectOfType<WorldBackdrop>();
+  ASSERT_NE(backdrop, nullptr);
+  const std::vector<engine::Shape> authored = backdrop->picture->shapes;
+  const engine::Color authoredSky = backdrop->camera->backgroundColor;
+  const struct {
+    int counter;
+    const char* label;
+  } cases[] = {{0, "Night \u00b7 Level 1"},      {15, "Night \u00b7 Level 16"},
+               {16, "Meadow \u00b7 Level 17"},   {32, "Sunset \u00b7 Level 33"},
+               {63, "Deep Sea \u00b7 Level 64"}, {64, "Night \u00b7 Level 65"}};
+  for (const auto& c : cases) {
+    Prefs::SetInt("Level", c.counter);
+    LevelLoader::_->SetupLevel();
+    EXPECT_EQ(LevelLoader::_->levelLabel->text, c.label);
+    const int id = LevelLoader::LevelIndex(c.counter, LevelLoader::_->data->Count());
+    const WorldInfo& look = *LevelLoader::_->data->GetLevelWorld(id);
+    EXPECT_EQ(backdrop->camera->backgroundColor, look.sky) << c.label;
+    EXPECT_EQ(backdrop->picture->shapes.size(), look.decoration->shapes.size() + look.ground->shapes.size())
+        << c.label;
+    if (look.name == "Night") {
+      EXPECT_EQ(backdrop->picture->shapes, authored) << "the first world looks as the scene always did";
+      EXPECT_EQ(backdrop->camera->backgroundColor, authoredSky);
+    } else {
+      EXPECT_NE(backdrop->picture->shapes, authored) << c.label;
+    }
+  }
+  // A catalogue without worlds: one world, the scene's own look, the plain label.
+  auto plain = std::make_shared<LevelData>();
+  plain->data.resize(1);
+  plain->data[0].templatePath = "levels/level01.json";
+  plain->BindAssets(world->assets());
+  LevelLoader::_->data = {plain, "levels/plain.json"};
+  Prefs::SetInt("Level", 0);
+  LevelLoader::_->SetupLevel();
+  EXPECT_EQ(LevelLoader::_->levelLabel->text, "Level 1");
+  EXPECT_EQ(backdrop->picture->shapes, authored);
+  EXPECT_EQ(backdrop->camera->backgroundColor, authoredSky);
 }
 
 TEST_F(LevelFlow, TheNextLevelNeverWrapsAndANegativeCounterPlaysTheFirstLevel) {
