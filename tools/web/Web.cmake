@@ -1,0 +1,55 @@
+# The browser build (emcmake cmake … -DLASSO_WEB_DEPS=PREFIX; `make web` runs it): the engine, the
+# game and the page's program, compiled by emscripten without threads, against the libraries
+# tools/web/build-deps.sh made in PREFIX. No tests or benchmarks here: they run on the desktop build,
+# and tools/web/test plays the page in a browser.
+if(NOT LASSO_WEB_DEPS)
+  message(FATAL_ERROR "LASSO_WEB_DEPS is not set: the prefix tools/web/build-deps.sh printed")
+endif()
+
+# Header-only JSON from Debian's package, without the rest of the host's /usr/include.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-headers)
+file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/host-headers/nlohmann SYMBOLIC)
+
+set(WEB_COMPILE_OPTIONS
+  -fexceptions      # the game reports bad data and store failures with exceptions
+  -mtail-call       # coroutines hand over to each other by tail calls (symmetric transfer)
+  -Wno-deprecated-experimental-coroutine)  # tools/web/include/coroutine: libc++ 13's are still experimental
+add_compile_options(${WEB_COMPILE_OPTIONS})
+add_compile_definitions(LASSO_NO_THREADS)
+
+set(WEB_INCLUDES
+  ${CMAKE_SOURCE_DIR}/tools/web/include  # <coroutine> and floating <charconv> for libc++ 13
+  ${CMAKE_SOURCE_DIR}
+  ${LASSO_WEB_DEPS}/include ${LASSO_WEB_DEPS}/include/SDL2 ${CMAKE_BINARY_DIR}/host-headers)
+set(WEB_LIBS
+  ${LASSO_WEB_DEPS}/lib/libSDL2_ttf.a ${LASSO_WEB_DEPS}/lib/libSDL2_mixer.a ${LASSO_WEB_DEPS}/lib/libfreetype.a
+  ${LASSO_WEB_DEPS}/lib/libSDL2.a ${LASSO_WEB_DEPS}/lib/libbox2d.a ${LASSO_WEB_DEPS}/lib/libpng16.a
+  ${LASSO_WEB_DEPS}/lib/libz.a ${LASSO_WEB_DEPS}/lib/libsqlite3.a)
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "engine/services/CurlRemoteConfigService\\.cpp$")  # libcurl: desktop only
+add_library(engine STATIC ${ENGINE_SOURCES})
+target_include_directories(engine SYSTEM BEFORE PUBLIC ${WEB_INCLUDES})
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+add_library(game STATIC ${GAME_SOURCES})
+target_link_libraries(game PUBLIC engine)
+
+add_executable(lasso_web ${CMAKE_SOURCE_DIR}/src/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/GameSession.cpp)
+set_target_properties(lasso_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+target_link_libraries(lasso_web PRIVATE game ${WEB_LIBS})
+set(WEB_FONT /usr/share/fonts/truetype/dejavu)
+target_link_options(lasso_web PRIVATE
+  -fexceptions
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sFETCH=1 -lidbfs.js
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+  -sEXPORTED_FUNCTIONS=_main,_lasso_start,_lasso_back,_lasso_sync_done,_lasso_query
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -sMINIFY_HTML=0
+  --shell-file ${CMAKE_SOURCE_DIR}/tools/web/shell.html
+  --preload-file ${CMAKE_SOURCE_DIR}/data@/data
+  # The text font, from Debian's fonts-dejavu-core, where the renderer looks for it.
+  --preload-file ${WEB_FONT}/DejaVuSans.ttf@${WEB_FONT}/DejaVuSans.ttf
+  --preload-file ${WEB_FONT}/DejaVuSans-Bold.ttf@${WEB_FONT}/DejaVuSans-Bold.ttf)
+set_property(TARGET lasso_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/shell.html)
