@@ -30,7 +30,7 @@ clean:
 
 # --- The browser build: a static folder $(WEB_OUT) (index.html, index.wasm, index.data, …) ---
 # The C libraries come from tools/web/build-deps.sh, cached outside the clone (a second run takes
-# seconds). Emscripten's JS tools need Debian's node modules (acorn) on NODE_PATH.
+# seconds); the build sees them through $(WEB_BUILD)/deps, so a new cache key changes no compile flags. Emscripten's JS tools need Debian's node modules (acorn) on NODE_PATH.
 WEB_BUILD ?= build-web-obj
 WEB_OUT ?= build-web
 WEB_PORT ?= 8765
@@ -40,8 +40,9 @@ web-deps:
 	@bash tools/install-deps.sh --web
 
 web: web-deps
-	@deps=$$(JOBS=$(JOBS) bash tools/web/build-deps.sh | tail -1) && \
-	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DLASSO_WEB_DEPS=$$deps >/dev/null && \
+	@deps=$$(JOBS=$(JOBS) bash tools/web/build-deps.sh | tail -1) && mkdir -p $(WEB_BUILD) && \
+	  ln -sfn $$deps $(WEB_BUILD)/deps && \
+	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DLASSO_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps >/dev/null && \
 	  cmake --build $(WEB_BUILD) -j $(JOBS) --target lasso_web
 	@mkdir -p $(WEB_OUT) && cp $(WEB_BUILD)/index.html $(WEB_BUILD)/index.js $(WEB_BUILD)/index.wasm \
 	  $(WEB_BUILD)/index.data $(WEB_OUT)/ && cp data/remote_config.json $(WEB_OUT)/

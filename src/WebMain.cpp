@@ -26,12 +26,17 @@
 #include "engine/services/WebRemoteConfigService.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/log/Log.h"
+#include "game/GameComponents.h"
 #include "game/ads/AppConfig.h"
 #include "game/remoteconfig/TamberRemoteConfig.h"
 #include "game/ui/UIController.h"
 #include "src/GameSession.h"
 
 namespace fs = std::filesystem;
+
+// tools/web/library_lasso.js: brings in the JS functions SDL's audio calls.
+extern "C" void lasso_web_links();
 
 namespace {
 
@@ -193,6 +198,8 @@ EMSCRIPTEN_KEEPALIVE void lasso_back() {
 EMSCRIPTEN_KEEPALIVE void lasso_start(int keepLog) {
   gPage = new Page;
   try {
+    engine::Log::SetEnabled(keepLog != 0);
+    RegisterGameComponents();
     gPage->store = engine::SqliteStore::Open((kProgress / "progress.db").string());
     gPage->store->OnCommit([] { gPage->dirty = true; });
     engine::Prefs::Use(gPage->store.get());
@@ -222,6 +229,7 @@ EMSCRIPTEN_KEEPALIVE void lasso_start(int keepLog) {
 }  // extern "C"
 
 int main() {
+  lasso_web_links();
   // IndexedDB is read asynchronously: the game starts from its callback.
   EM_ASM({
     FS.mkdir("/progress");

@@ -10,6 +10,9 @@ endif()
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-headers)
 file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/host-headers/nlohmann SYMBOLIC)
 
+# -O2: about as fast as -O3 here, smaller and quicker to build.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2")
 set(WEB_COMPILE_OPTIONS
   -fexceptions      # the game reports bad data and store failures with exceptions
   -mtail-call       # coroutines hand over to each other by tail calls (symmetric transfer)
@@ -38,7 +41,21 @@ target_link_libraries(game PUBLIC engine)
 add_executable(lasso_web ${CMAKE_SOURCE_DIR}/src/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/GameSession.cpp)
 set_target_properties(lasso_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_link_libraries(lasso_web PRIVATE game ${WEB_LIBS})
-set(WEB_FONT /usr/share/fonts/truetype/dejavu)
+# The text font, Debian's DejaVu Sans (fonts-dejavu-core), cut down to the Latin letters,
+# punctuation and signs the game writes: a tenth of the bytes the phone fetches for it.
+set(WEB_FONT_SOURCE /usr/share/fonts/truetype/dejavu)
+set(WEB_FONT ${CMAKE_BINARY_DIR}/fonts)
+set(WEB_FONT_GLYPHS "U+0020-007E,U+00A0-017F,U+2000-206F,U+20AC,U+2190-21FF,U+2212,U+2218,U+2264,U+2265,U+FFFD")
+set(WEB_FONTS)
+foreach(face DejaVuSans DejaVuSans-Bold)
+  add_custom_command(OUTPUT ${WEB_FONT}/${face}.ttf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_FONT}
+    COMMAND /usr/bin/python3 -m fontTools.subset ${WEB_FONT_SOURCE}/${face}.ttf --unicodes=${WEB_FONT_GLYPHS}
+            --layout-features=* --output-file=${WEB_FONT}/${face}.ttf
+    DEPENDS ${WEB_FONT_SOURCE}/${face}.ttf VERBATIM)
+  list(APPEND WEB_FONTS ${WEB_FONT}/${face}.ttf)
+endforeach()
+add_custom_target(web_fonts DEPENDS ${WEB_FONTS})
 target_link_options(lasso_web PRIVATE
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
@@ -46,10 +63,13 @@ target_link_options(lasso_web PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_FUNCTIONS=_main,_lasso_start,_lasso_back,_lasso_sync_done,_lasso_query
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/tools/web/library_lasso.js"
   -sMINIFY_HTML=0
-  --shell-file ${CMAKE_SOURCE_DIR}/tools/web/shell.html
-  --preload-file ${CMAKE_SOURCE_DIR}/data@/data
-  # The text font, from Debian's fonts-dejavu-core, where the renderer looks for it.
-  --preload-file ${WEB_FONT}/DejaVuSans.ttf@${WEB_FONT}/DejaVuSans.ttf
-  --preload-file ${WEB_FONT}/DejaVuSans-Bold.ttf@${WEB_FONT}/DejaVuSans-Bold.ttf)
-set_property(TARGET lasso_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/shell.html)
+  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/tools/web/shell.html"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+  # The font where the renderer looks for it. (SHELL: CMake would fold repeated options into one.)
+  "SHELL:--preload-file ${WEB_FONT}/DejaVuSans.ttf@${WEB_FONT_SOURCE}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${WEB_FONT}/DejaVuSans-Bold.ttf@${WEB_FONT_SOURCE}/DejaVuSans-Bold.ttf")
+add_dependencies(lasso_web web_fonts)
+set_property(TARGET lasso_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/shell.html
+  ${CMAKE_SOURCE_DIR}/tools/web/library_lasso.js)

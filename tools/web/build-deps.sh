@@ -110,7 +110,7 @@ ttf=$(srcdir libsdl2-ttf)
 step "SDL2_mixer (WAV)"
 mix=$(srcdir libsdl2-mixer)
 (compile_lib mixer "$lib/libSDL2_mixer.a" -I"$inc/SDL2" -I"$mix/include" -I"$mix/src" -I"$mix/src/codecs" -DMUSIC_WAV -- \
-  "$mix"/src/*.c "$mix"/src/codecs/load_aiff.c "$mix"/src/codecs/load_voc.c "$mix"/src/codecs/music_wav.c \
+  "$mix"/src/*.c "$mix"/src/codecs/load_aiff.c "$mix"/src/codecs/load_voc.c "$mix"/src/codecs/music_wav.c "$mix"/src/codecs/mp3utils.c \
   && cp "$mix/include/SDL_mixer.h" "$inc/SDL2/") >>"$log" 2>&1
 
 step "Box2D"

@@ -34,7 +34,7 @@ export class Phone {
   }
   async query() {
     return this.page.evaluate(() =>
-      typeof Module !== "undefined" && Module._lasso_query ? JSON.parse(UTF8ToString(Module._lasso_query())) : {});
+      typeof Module !== "undefined" && Module.calledRun && Module._lasso_query ? JSON.parse(UTF8ToString(Module._lasso_query())) : {});
   }
   async button(name) {
     const q = await this.query();
