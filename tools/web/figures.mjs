@@ -23,7 +23,7 @@ for (const f of fs.readdirSync(root).sort()) {
 }
 console.log(`  all in               ${kb(raw).padStart(9)}  gzip ${kb(gz).padStart(9)}  (goal: at most 2.50 MB)`);
 
-const WIN_STROKE = JSON.parse(fs.readFileSync(new URL("./test/level1_win.json", import.meta.url)));
+const WIN_STROKE = JSON.parse(fs.readFileSync(new URL("./test/level_wins.json", import.meta.url)))["0"];
 const server = await serve(root);
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true,

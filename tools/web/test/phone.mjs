@@ -94,6 +94,17 @@ export class Phone {
     await this.frames(2);
     await this.touch("touchEnd", x, y);
   }
+  // A finger drag in CSS pixels over `frames` frames (a scroll).
+  async drag(x0, y0, x1, y1, frames = 12) {
+    await this.touch("touchStart", x0, y0);
+    await this.frames(1);
+    for (let k = 1; k <= frames; k++) {
+      await this.touch("touchMove", x0 + ((x1 - x0) * k) / frames, y0 + ((y1 - y0) * k) / frames);
+      await this.frames(1);
+    }
+    await this.touch("touchEnd", x1, y1);
+    await this.frames(2);
+  }
   async shot(file) {
     await this.page.screenshot({ path: path.join(this.shots, file) });
   }

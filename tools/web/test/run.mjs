@@ -14,9 +14,15 @@ const shots = path.resolve(root, "..", "build-web-shots");
 fs.mkdirSync(shots, { recursive: true });
 const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
 
-// Level 1's winning stroke in world units (a loop round the gems from the anchor, as the desktop
-// `lasso simulate --level 1` wins with it); the losing one leaves the gems outside.
-const WIN_STROKE = JSON.parse(fs.readFileSync(new URL("./level1_win.json", import.meta.url)));
+// Winning strokes in world units for the first catalogue entries ("Level" 0 and 1), as the desktop
+// `lasso validate-levels --level N --json` finds them and `lasso simulate` wins with them; the
+// losing one leaves the gems outside.
+const WINS = JSON.parse(fs.readFileSync(new URL("./level_wins.json", import.meta.url)));
+const winStroke = (level) => {
+  if (!WINS[level]) throw new Error(`no winning stroke kept for Level ${level}`);
+  return WINS[level];
+};
+const LAUNCH_GRANT = 99999999;
 const LOSE_STROKE = [[0, -3], [-2, -3.2], [-2.4, -2]];
 
 // ---- the journeys ----
@@ -28,7 +34,7 @@ const journeys = {
     await phone.waitFor("the attempt", (q) => !q.home);
     await phone.frames(20);
     await phone.shot(`play-${tag}.png`);
-    await phone.stroke(WIN_STROKE);
+    await phone.stroke(winStroke(before.level));
     await phone.waitButton("NextButton", 40);
     await phone.shot(`win-${tag}.png`);
     const won = await phone.query();
@@ -41,7 +47,8 @@ const journeys = {
     const before = await phone.query();
     await phone.page.reload();
     const after = await phone.home();
-    if (after.level !== before.level || after.coin !== before.coin)
+    // Every launch adds the game's start-up grant (GameController) to what was kept.
+    if (after.level !== before.level || after.coin !== before.coin + LAUNCH_GRANT)
       throw new Error(`before reload Level ${before.level} coin ${before.coin}; after ${after.level} ${after.coin}`);
   },
   async "a loss, REPLAY, then a win"(phone) {
@@ -51,7 +58,7 @@ const journeys = {
     await phone.stroke(LOSE_STROKE);
     await phone.tap("ReplayOnLose", 30);
     await phone.frames(20);
-    await phone.stroke(WIN_STROKE);
+    await phone.stroke(winStroke(before.level));
     await phone.waitButton("NextButton", 40);
     const won = await phone.query();
     if (won.level !== before.level + 1) throw new Error(`Level ${before.level} → ${won.level} after the win`);
@@ -65,9 +72,17 @@ const journeys = {
     const before = await phone.query();
     // A locked character: a video unlocks it (the local ad network's overlay, closed once its
     // countdown is over), then coins buy it.
-    const item = (before.buttons || []).find((b) => /^CharacterItem\d+$/.test(b.name) && Number(b.name.slice(13)) >= 50 &&
-                                                  b.name !== "CharacterItem50");
-    if (!item) throw new Error("no locked character to be seen in the shop");
+    // The first fifty characters are the start-up grant's: the list is scrolled to a locked one.
+    const locked = (q) => (q.buttons || []).find((b) => /^CharacterItem(\d+)$/.test(b.name) && Number(b.name.slice(13)) >= 50);
+    let item = locked(before);
+    for (let i = 0; i < 30 && !item; i++) {
+      const [w, h] = before.css;
+      await phone.drag(w / 2, h * 0.8, w / 2, h * 0.45);
+      item = locked(await phone.query());
+    }
+    if (!item) throw new Error("no locked character could be scrolled to in the shop");
+    await phone.frames(30);  // the list settles
+    item = locked(await phone.query()) || item;
     await phone.tap(item.name);
     await phone.tap("UnlockButton", 10);
     await phone.tap("AdCloseButton", 40);
