@@ -80,6 +80,13 @@ export class Phone {
       const n = Math.max(1, Math.ceil(Math.hypot(bx - ax, by - ay) / step));
       for (let k = 1; k <= n; k++) points.push([ax + ((bx - ax) * k) / n, ay + ((by - ay) * k) / n]);
     }
+    // A dense stroke is thinned to about `step` a frame as well: drawn slower than the level's clock
+    // on a slow page, it would run out of time.
+    for (let i = 1; i < points.length - 1; ) {
+      const [px, py] = points[i - 1], [x, y] = points[i];
+      if (Math.hypot(x - px, y - py) < step * 0.9) points.splice(i, 1);
+      else i++;
+    }
     const q = await this.query();
     const w = q.world;
     const css = ([x, y]) => [w.ox + w.sx * x, w.oy + w.sy * y];

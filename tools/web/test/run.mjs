@@ -62,7 +62,8 @@ const journeys = {
     await phone.waitButton("NextButton", 40);
     const won = await phone.query();
     if (won.level !== before.level + 1) throw new Error(`Level ${before.level} → ${won.level} after the win`);
-    await phone.tap("HomeInGame");
+    await phone.tap("NextButton");
+    await phone.tap("HomeInGame", 10);
     await phone.home();
   },
   async "the shop opens and an item is bought"(phone, tag) {
