@@ -2,7 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build deps bench levels-sheet clean package check-sanitizers check-asan check-tsan sanitizer-deps fuzz fuzz-build
+.PHONY: play test build deps bench levels-sheet clean package check-sanitizers check-asan check-tsan sanitizer-deps \
+  fuzz fuzz-build web web-deps play-web test-web web-figures
 
 deps:
 	@bash tools/install-deps.sh
@@ -39,7 +40,40 @@ package: deps $(BUILD)/Makefile
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(WEB_BUILD) $(WEB_OUT)
+
+# --- The browser build: a static folder $(WEB_OUT) (index.html, index.wasm, index.data, …) ---
+# The C libraries come from tools/web/build-deps.sh, cached outside the clone (a second run takes
+# seconds); the build sees them through $(WEB_BUILD)/deps, so a new cache key changes no compile flags. Emscripten's JS tools need Debian's node modules (acorn) on NODE_PATH.
+WEB_BUILD ?= build-web-obj
+WEB_OUT ?= build-web
+WEB_PORT ?= 8765
+export NODE_PATH ?= /usr/share/nodejs
+
+web-deps:
+	@bash tools/install-deps.sh --web
+
+web: web-deps
+	@deps=$$(JOBS=$(JOBS) bash tools/web/build-deps.sh | tail -1) && mkdir -p $(WEB_BUILD) && \
+	  ln -sfn $$deps $(WEB_BUILD)/deps && \
+	  emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DLASSO_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps >/dev/null && \
+	  cmake --build $(WEB_BUILD) -j $(JOBS) --target lasso_web
+	@mkdir -p $(WEB_OUT) && cp $(WEB_BUILD)/index.html $(WEB_BUILD)/index.js $(WEB_BUILD)/index.wasm \
+	  $(WEB_BUILD)/index.data $(WEB_OUT)/ && cp data/remote_config.json $(WEB_OUT)/
+	@echo "web: $(WEB_OUT)/ is ready: put the folder on any static host (make play-web serves it here)"
+
+play-web: web
+	@echo "Lasso in a browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_OUT)
+
+tools/web/node_modules/.package-lock.json: tools/web/package-lock.json
+	cd tools/web && npm ci --no-audit --no-fund --silent
+
+test-web: web tools/web/node_modules/.package-lock.json
+	node tools/web/test/run.mjs $(WEB_OUT)
+
+web-figures: web tools/web/node_modules/.package-lock.json
+	node tools/web/figures.mjs $(WEB_OUT)
 
 # --- Sanitizers and fuzzing, in clang (`tools/install-deps.sh --sanitizers` installs it) ---
 # One build serves the ASan+UBSan tests and the fuzz targets: its code also carries libFuzzer's

@@ -22,6 +22,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/time/RunStats.h"
 #include "engine/ui/Button.h"
+#include "engine/util/Background.h"
 #include "game/app/ApplicationStart.h"
 #include "game/app/HotReload.h"
 #include "game/ads/AdNetworks.h"
@@ -67,7 +68,7 @@ GameSession::GameSession(const SessionOptions& options) {
     // start scene's data (its sprite sheets, skeleton) is read meanwhile on a worker, and nothing
     // else touches the Assets until it is done. A failure is left to LoadScene below, which reads
     // the file again and reports it as it always does.
-    startScene = std::async(std::launch::async, [&assets = _world->assets(), file = SceneFile(options.startScene)] {
+    startScene = engine::RunInBackground([&assets = _world->assets(), file = SceneFile(options.startScene)] {
       try {
         assets.LoadTemplate(file);
       } catch (...) {

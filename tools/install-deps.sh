@@ -3,6 +3,9 @@
 # Runs apt-get update at most once per call; uses sudo when not root.
 # --sanitizers: also clang, its sanitizer and libFuzzer runtimes and llvm-symbolizer, for
 # `make check-sanitizers` and `make fuzz` (kept out of `make test`, which needs none of them).
+# --web: emscripten and what the browser build's dependency script needs (dpkg-dev for Debian's
+# source packages, tcl for SQLite's amalgamation, fonttools to cut the font down), Chromium and
+# node for `make test-web`.
 set -euo pipefail
 
 packages=(
@@ -18,6 +21,10 @@ packages=(
 )
 if [ "${1:-}" = "--sanitizers" ]; then
   packages+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten binaryen dpkg-dev tcl python3-fonttools chromium nodejs python3)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)  # a node from elsewhere brings its own
 fi
 
 missing=()

@@ -6,11 +6,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/time/RunStats.h"
+#include "engine/util/Background.h"
 
 namespace engine {
 
 StartingAudio::StartingAudio(AudioSystem&, std::function<MixerAudio::Opened()> open)
-    : _opening(std::async(std::launch::async, std::move(open))) {}
+    : _opening(RunInBackground(std::move(open))) {}
 
 StartingAudio::~StartingAudio() {
   if (_opening.valid()) _opening.wait();  // the result's device closes as it goes
@@ -48,7 +49,7 @@ bool StartingAudio::IsPlaying(const AudioSource& source) const {
 }
 
 bool StartingAudio::Handover(std::unique_ptr<AudioBackend>& next) {
-  if (!_opening.valid() || _opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  if (!_opening.valid() || !BackgroundDone(_opening)) return false;
   MixerAudio::Opened opened = _opening.get();
   if (!opened.device) {
     Log::Warning(opened.warning);

@@ -3,6 +3,8 @@
 // the window shows its first frame without waiting for sound. Meanwhile own clips that sources
 // ask for are remembered and start on the device once it is ready; one-shots are not heard. Then
 // the AudioSystem swaps in the device (or stays silent when there is none, with one log line).
+// A build without threads (the browser's) opens the device in the frame loop instead, at the first
+// frame's hand-over: on the main thread, where the browser's audio must be made.
 #pragma once
 
 #include <functional>
@@ -17,7 +19,7 @@ namespace engine {
 
 class StartingAudio : public AudioBackend {
  public:
-  // Runs `open` on a worker thread at once.
+  // Runs `open` on a worker thread at once (without threads: at the first Handover).
   StartingAudio(AudioSystem& system, std::function<MixerAudio::Opened()> open);
   ~StartingAudio() override;  // waits for the worker; a device it opened is closed again
 

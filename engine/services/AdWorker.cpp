@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/util/Background.h"
 
 namespace engine {
 namespace {
@@ -19,7 +20,9 @@ std::once_flag gForkHooks;
 
 }  // namespace
 
-AdWorker::AdWorker() : _thread([this] { Loop(); }) {
+AdWorker::AdWorker() {
+  if constexpr (!kHaveThreads) return;
+  _thread = std::thread([this] { Loop(); });
   std::call_once(gForkHooks, [] { pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild); });
   std::lock_guard lock(gWorkersMutex);
   gWorkers.push_back(this);
@@ -92,6 +95,15 @@ void AdWorker::Advance(double seconds) {
   }
   // Called every frame: waking the worker when nothing fell due would cost a context switch each time.
   if (due) _wake.notify_all();
+  if constexpr (!kHaveThreads) RunDueHere();
+}
+
+bool AdWorker::OnWorkerThread() const {
+  if constexpr (!kHaveThreads) {
+    std::lock_guard lock(_mutex);
+    return _running;
+  }
+  return std::this_thread::get_id() == _thread.get_id();
 }
 
 double AdWorker::now() const {
@@ -103,6 +115,7 @@ bool AdWorker::HasDueLocked() const { return !_jobs.empty() && _jobs.front().due
 
 void AdWorker::WaitDue() {
   assert(!OnWorkerThread() && "WaitDue from the worker would wait for itself");
+  if constexpr (!kHaveThreads) return RunDueHere();
   std::unique_lock lock(_mutex);
   _settled.wait(lock, [this] { return _stop || (!_running && !HasDueLocked()); });
 }
@@ -134,6 +147,24 @@ void AdWorker::Loop() {
     _settled.notify_all();
   }
   _settled.notify_all();
+}
+
+void AdWorker::RunDueHere() {
+  std::unique_lock lock(_mutex);
+  if (_running) return;  // a job's own call: the loop below goes on with what it posted
+  while (!_stop && HasDueLocked()) {
+    Job job = std::move(_jobs.front());
+    _jobs.erase(_jobs.begin());
+    _running = true;
+    lock.unlock();
+    try {
+      job.run();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("ad network: a handler failed: ") + e.what());
+    }
+    lock.lock();
+    _running = false;
+  }
 }
 
 }  // namespace engine

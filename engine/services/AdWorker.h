@@ -3,6 +3,8 @@
 // a delay of 1.5 s means 1.5 s of frames whatever the wall clock does. Due jobs run on the worker
 // thread, earliest first, ties in posting order. A process that forks (the level validator) gets a
 // fresh worker thread in the child; a job that was running at the fork is lost there.
+// A build without threads (the browser's) has no worker: due jobs run in the frame loop, inside
+// Advance() and WaitDue(), in the same order.
 #pragma once
 
 #include <condition_variable>
@@ -32,7 +34,8 @@ class AdWorker {
   void WaitDue();
   // No job is waiting or running.
   bool Idle() const;
-  bool OnWorkerThread() const { return std::this_thread::get_id() == _thread.get_id(); }
+  // Without threads: whether a job is running now (they run on the caller's thread).
+  bool OnWorkerThread() const;
 
  private:
   struct Job {
@@ -42,6 +45,7 @@ class AdWorker {
   };
   bool HasDueLocked() const;
   void Loop();
+  void RunDueHere();  // the build without threads
   static void BeforeFork();
   static void AfterForkInParent();
   static void AfterForkInChild();

@@ -1,9 +1,13 @@
 #include "engine/services/Reachability.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#endif
 
 #include <atomic>
 
@@ -16,6 +20,12 @@ std::atomic<int> g_forced{-1};
 
 }  // namespace
 
+#if defined(__EMSCRIPTEN__)
+// The browser's own answer; the page has no view of the network interfaces.
+EM_JS(int, NavigatorOnLine, (), { return (typeof navigator === "undefined" || navigator.onLine) ? 1 : 0; });
+
+bool Reachability::DeviceReachable() { return NavigatorOnLine() != 0; }
+#else
 bool Reachability::DeviceReachable() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
@@ -29,6 +39,7 @@ bool Reachability::DeviceReachable() {
   freeifaddrs(list);
   return up;
 }
+#endif
 
 bool Reachability::IsReachable() {
   int forced = g_forced.load();

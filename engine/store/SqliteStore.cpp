@@ -445,6 +445,18 @@ void SqliteStore::RollbackBatch() {
   sqlite3_step(_rollback.get());
 }
 
+void SqliteStore::OnCommit(std::function<void()> committed) {
+  _committed = std::move(committed);
+  sqlite3_commit_hook(
+      _db.get(),
+      _committed ? +[](void* self) {
+        static_cast<SqliteStore*>(self)->_committed();
+        return 0;  // never turns the commit into a rollback
+      }
+                 : nullptr,
+      this);
+}
+
 void SqliteStore::Save() {
   CheckFileStillThere("save");
   // A full checkpoint syncs the log, copies it into the main file and syncs that.

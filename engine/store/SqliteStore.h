@@ -7,6 +7,7 @@
 // and write between the owner's writes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,10 @@ class SqliteStore : public KeyValueStore {
   std::vector<PrefEntry> Entries() override;
 
   const std::string& Path() const { return _path; }
+  // `committed` runs as each write reaches the file (a single write or a batch), inside SQLite's
+  // commit: it must not touch the store. For storage that keeps a copy of the file elsewhere and
+  // copies it over after such a change (the browser's). Empty: none.
+  void OnCommit(std::function<void()> committed);
 
  private:
   struct Closer {
@@ -91,6 +96,7 @@ class SqliteStore : public KeyValueStore {
   [[noreturn]] void Fail(const char* what, std::string_view key = {}) const;
 
   std::string _path;
+  std::function<void()> _committed;
   OwnerLock _owner;                      // declared before the database, so it is let go after it closes
   std::unique_ptr<sqlite3, Closer> _db;  // declared before the statements, so it closes after them
   // Prepared once and reset after every use, so no transaction stays open between calls.

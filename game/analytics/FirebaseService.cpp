@@ -12,6 +12,7 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/AttributionService.h"
 #include "engine/services/Reachability.h"
+#include "engine/util/Background.h"
 #include "game/analytics/UserLogServer.h"
 #include "game/remoteconfig/TamberRemoteConfig.h"
 
@@ -40,8 +41,8 @@ engine::Routine FirebaseService::StartUp() {
     ++_checks;
     // The check may touch the disk: a worker runs it, the frame loop only asks whether it is done.
     std::future<engine::DependencyStatus> check =
-        std::async(std::launch::async, [] { return engine::AnalyticsService::Current().CheckDependencies(); });
-    engine::WaitUntil checked{[&check] { return check.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+        engine::RunInBackground([] { return engine::AnalyticsService::Current().CheckDependencies(); });
+    engine::WaitUntil checked{[&check] { return engine::BackgroundDone(check); }};
     co_await checked;
     try {
       _fixResult = check.get() == engine::DependencyStatus::Available;

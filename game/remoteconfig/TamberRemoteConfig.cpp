@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/services/MainThreadDispatcher.h"
+#include "engine/util/Background.h"
 
 namespace {
 
@@ -106,7 +107,16 @@ std::shared_ptr<engine::IRemoteConfigService> TamberRemoteConfig::Service() {
   return _service ? _service : none;
 }
 
-void TamberRemoteConfig::RunDetached(std::function<void()> work) {
+void TamberRemoteConfig::RunDetached(std::shared_future<void> after, std::function<void()> work) {
+  if constexpr (!engine::kHaveThreads) {
+    // Nothing may block here: the work is asked after each frame until what it waits on is ready.
+    if (after.valid() && after.wait_for(0s) != std::future_status::ready) {
+      engine::MainThreadDispatcher::Post([after, work = std::move(work)]() mutable { RunDetached(after, std::move(work)); });
+      return;
+    }
+    work();
+    return;
+  }
   std::lock_guard lock(_tasksMutex);
   std::erase_if(_tasks, [](const std::future<void>& f) { return f.wait_for(0s) == std::future_status::ready; });
   _tasks.push_back(std::async(std::launch::async, std::move(work)));
@@ -212,7 +222,7 @@ std::shared_future<void> TamberRemoteConfig::FetchData() {
   std::shared_future<void> fetchTask = service->FetchAsync(kFetchCacheLifetime);
   auto done = std::make_shared<std::promise<void>>();
   std::shared_future<void> result = done->get_future().share();
-  RunDetached([service, fetchTask, done] {
+  RunDetached(fetchTask, [service, fetchTask, done] {
     fetchTask.wait();
     try {
       FetchComplete(service, fetchTask);
@@ -228,7 +238,7 @@ void TamberRemoteConfig::FetchDataNow() {
   DebugLog("Fetching data Now...");
   Service_t service = Service();
   std::shared_future<void> fetchTask = service->FetchAsync(0s);
-  RunDetached([service, fetchTask] {
+  RunDetached(fetchTask, [service, fetchTask] {
     fetchTask.wait();
     FetchComplete(service, fetchTask);
   });
@@ -246,7 +256,7 @@ void TamberRemoteConfig::FetchComplete(const Service_t& service, std::shared_fut
   engine::ConfigInfo info = service->Info();
   switch (info.lastFetchStatus) {
     case engine::LastFetchStatus::Success:
-      RunDetached([service, fetchTask, info] { Activate(service, fetchTask, info); });
+      RunDetached({}, [service, fetchTask, info] { Activate(service, fetchTask, info); });
       break;
     case engine::LastFetchStatus::Failure:
       switch (info.lastFetchFailureReason) {
@@ -268,7 +278,7 @@ void TamberRemoteConfig::FetchComplete(const Service_t& service, std::shared_fut
 
 void TamberRemoteConfig::FetchAndActivateAsync(std::shared_future<void> fetchTask, engine::ConfigInfo info) {
   Service_t service = Service();
-  RunDetached([service, fetchTask, info] { Activate(service, fetchTask, info); });
+  RunDetached({}, [service, fetchTask, info] { Activate(service, fetchTask, info); });
 }
 
 void TamberRemoteConfig::Activate(Service_t service, std::shared_future<void> fetchTask, engine::ConfigInfo info) {
@@ -317,7 +327,7 @@ void TamberRemoteConfig::InitRemoteConfigDefaultData() {
   };
   std::shared_future<void> set = Service()->SetDefaultsAsync(std::move(defaults));
   // Continues on the main thread with a handler that does nothing.
-  RunDetached([set] {
+  RunDetached(std::shared_future<void>(set), [set] {
     set.wait();
     engine::MainThreadDispatcher::Post([] {});
   });

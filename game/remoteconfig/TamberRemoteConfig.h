@@ -94,7 +94,9 @@ class TamberRemoteConfig {
   static void FetchComplete(const Service_t& service, std::shared_future<void> fetchTask);
   static void Activate(Service_t service, std::shared_future<void> fetchTask, engine::ConfigInfo info);
   static void ReloadKeysFrom(const engine::IRemoteConfigService& service);
-  static void RunDetached(std::function<void()> work);
+  // Runs `work` off the frame loop once `after` (if given) is ready: on a worker thread, or, in a build
+  // without threads, in the frame loop (through the main-thread dispatcher, asked each frame).
+  static void RunDetached(std::shared_future<void> after, std::function<void()> work);
   static bool IsKnownKey(const std::string& key);
   static std::string RemoteText(const std::string& key);
 
