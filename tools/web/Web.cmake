@@ -37,6 +37,7 @@ target_include_directories(engine SYSTEM BEFORE PUBLIC ${WEB_INCLUDES})
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
+target_include_directories(game PUBLIC ${CMAKE_BINARY_DIR}/generated)  # LassoVersion.h
 
 add_executable(lasso_web ${CMAKE_SOURCE_DIR}/src/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/GameSession.cpp)
 set_target_properties(lasso_web PROPERTIES OUTPUT_NAME index SUFFIX ".html")
