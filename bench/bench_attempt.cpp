@@ -5,7 +5,7 @@
 #include "game/GameComponents.h"
 #include "src/Attempt.h"
 #include "src/LevelValidator.h"
-#include "engine/services/Reachability.h"
+#include "platform/Reachability.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "engine/render/OffscreenBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/WindowBackend.h"
+#include "platform/WindowBackend.h"
 #include "engine/time/RunStats.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

@@ -2,7 +2,7 @@
 // getifaddrs walk of the interfaces. What that costs a frame (a 60 Hz frame has 16.7 ms).
 #include <benchmark/benchmark.h>
 
-#include "engine/services/Reachability.h"
+#include "platform/Reachability.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "game/core/GameController.h"
 #include "game/rope/DragRope.h"
 #include "src/GameSession.h"
-#include "engine/services/Reachability.h"
+#include "platform/Reachability.h"
 
 namespace {
 

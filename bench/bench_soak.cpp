@@ -17,7 +17,7 @@
 #include "game/core/MsgBus.h"
 #include "game/rope/DragRope.h"
 #include "src/GameSession.h"
-#include "engine/services/Reachability.h"
+#include "platform/Reachability.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Assets.h"
-#include "engine/services/Reachability.h"
+#include "platform/Reachability.h"
 #include "game/GameComponents.h"
 #include "src/GameSession.h"
 

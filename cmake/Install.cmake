@@ -1,6 +1,6 @@
 # Installing the program (`cmake --install build --prefix DIR`) and its Debian package
 # (`make package`: lasso_VERSION_ARCH.deb). The program finds its data at ../share/lasso/data beside
-# its bin/ folder (engine/util/DataDir.h), so the prefix may be anywhere.
+# its bin/ folder (platform/DataDir.h), so the prefix may be anywhere.
 include(GNUInstallDirs)
 
 # The id of the desktop entry, the icons and the AppStream metadata (reverse DNS).

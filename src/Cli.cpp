@@ -26,16 +26,16 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/services/AnalyticsService.h"
-#include "engine/services/AttributionService.h"
-#include "engine/services/CurlRemoteConfigService.h"
-#include "engine/services/Reachability.h"
+#include "platform/AnalyticsService.h"
+#include "platform/AttributionService.h"
+#include "platform/CurlRemoteConfigService.h"
+#include "platform/Reachability.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/time/RunStats.h"
 #include "engine/ui/Button.h"
-#include "engine/util/DataDir.h"
+#include "platform/DataDir.h"
 #include "engine/util/RegularFile.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdNetworks.h"
@@ -226,7 +226,7 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// The game's data files (engine/util/DataDir.h says where they are looked for), found once; with
+// The game's data files (platform/DataDir.h says where they are looked for), found once; with
 // --log the folder used is named.
 fs::path GameDataDir(const Options& o) {
   static const fs::path dir = [&] {

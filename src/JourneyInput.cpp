@@ -9,7 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/WindowBackend.h"
+#include "platform/WindowBackend.h"
 
 namespace lasso {
 namespace {

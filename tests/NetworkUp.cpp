@@ -3,7 +3,7 @@
 // the gate force their own answer (engine::ScopedReachability).
 #include <gtest/gtest.h>
 
-#include "engine/services/Reachability.h"
+#include "platform/Reachability.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "engine/services/AdmobSdk.h"
-#include "engine/services/LocalAdmobNetwork.h"
-#include "engine/services/LocalMaxNetwork.h"
-#include "engine/services/MaxSdk.h"
+#include "platform/AdmobSdk.h"
+#include "platform/LocalAdmobNetwork.h"
+#include "platform/LocalMaxNetwork.h"
+#include "platform/MaxSdk.h"
 
 class AdNetworks {
  public:

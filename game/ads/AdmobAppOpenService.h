@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/routine/Routine.h"
-#include "engine/services/AdmobSdk.h"
+#include "platform/AdmobSdk.h"
 #include "game/app/Singleton.h"
 
 namespace AdsClient::Admob {

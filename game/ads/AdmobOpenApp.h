@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
-#include "engine/services/AdmobSdk.h"
+#include "platform/AdmobSdk.h"
 
 namespace AdsClient::Admob {
 

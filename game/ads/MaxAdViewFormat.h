@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/MaxSdk.h"
+#include "platform/MaxSdk.h"
 
 namespace Vantor::Scripts::Business::Context::AdsClient {
 

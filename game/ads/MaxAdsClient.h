@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
-#include "engine/services/MaxSdk.h"
+#include "platform/MaxSdk.h"
 #include "game/ads/IAdsClient.h"
 #include "game/app/Singleton.h"
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <string>
 
-#include "engine/services/MaxSdk.h"
+#include "platform/MaxSdk.h"
 
 namespace Vantor::Scripts::Business::Context::AdsClient {
 

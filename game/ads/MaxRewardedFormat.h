@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
-#include "engine/services/MaxSdk.h"
+#include "platform/MaxSdk.h"
 #include "game/ads/IAdsClient.h"
 
 namespace Vantor::Scripts::Business::Context::AdsClient {

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/services/AnalyticsService.h"
-#include "engine/services/AttributionService.h"
+#include "platform/AnalyticsService.h"
+#include "platform/AttributionService.h"
 #include "engine/store/Prefs.h"
 #include "game/analytics/UserLogServer.h"
 #include "game/core/DataManager.h"

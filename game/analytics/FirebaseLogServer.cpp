@@ -2,7 +2,7 @@
 // the service up when it runs, so it never refers to this server or to a service that was replaced.
 #include "game/analytics/FirebaseLogServer.h"
 
-#include "engine/services/AnalyticsService.h"
+#include "platform/AnalyticsService.h"
 #include "engine/services/MainThreadDispatcher.h"
 
 namespace Vantor::Scripts::Common::UserLogServer {

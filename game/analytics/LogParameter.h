@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/services/AnalyticsService.h"
+#include "platform/AnalyticsService.h"
 
 namespace Vantor::Scripts::Common::UserLogServer {
 

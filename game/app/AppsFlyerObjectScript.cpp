@@ -1,7 +1,7 @@
 #include "game/app/AppsFlyerObjectScript.h"
 
 #include "engine/log/Log.h"
-#include "engine/services/AttributionService.h"
+#include "platform/AttributionService.h"
 
 void AppsFlyerObjectScript::Start() {
   if (devKey.empty() || appID.empty()) {

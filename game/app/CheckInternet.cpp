@@ -5,7 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
-#include "engine/services/Reachability.h"
+#include "platform/Reachability.h"
 
 namespace {
 // A cycle of 0 or less would check every frame without ever waiting: the shortest is one frame's worth.

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "engine/services/RemoteConfigService.h"
+#include "platform/RemoteConfigService.h"
 
 class TamberRemoteConfig {
  public:

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "LassoVersion.h"
-#include "engine/services/Reachability.h"
+#include "platform/Reachability.h"
 #include "engine/store/SqliteStore.h"
 #include "game/app/Config.h"
 #include "program/RunLasso.h"

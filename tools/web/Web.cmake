@@ -30,13 +30,17 @@ set(WEB_LIBS
   ${LASSO_WEB_DEPS}/lib/libz.a ${LASSO_WEB_DEPS}/lib/libsqlite3.a)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "engine/services/CurlRemoteConfigService\\.cpp$")  # libcurl: desktop only
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine SYSTEM BEFORE PUBLIC ${WEB_INCLUDES})
 
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "platform/CurlRemoteConfigService\\.cpp$")  # libcurl: desktop only
+add_library(platform STATIC ${PLATFORM_SOURCES})
+target_link_libraries(platform PUBLIC engine)
+
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 add_library(game STATIC ${GAME_SOURCES})
-target_link_libraries(game PUBLIC engine)
+target_link_libraries(game PUBLIC platform)
 target_include_directories(game PUBLIC ${CMAKE_BINARY_DIR}/generated)  # LassoVersion.h
 
 add_executable(lasso_web ${CMAKE_SOURCE_DIR}/src/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/GameSession.cpp)

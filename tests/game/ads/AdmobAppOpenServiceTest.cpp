@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/input/InputSystem.h"
-#include "engine/input/SdlInputSource.h"
+#include "platform/SdlInputSource.h"
 #include "game/ads/AdmobAppOpenService.h"
 #include "game/ads/AdmobOpenApp.h"
 #include "tests/game/ads/AdsFixture.h"

@@ -11,8 +11,8 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/services/LocalAdmobNetwork.h"
-#include "engine/services/LocalMaxNetwork.h"
+#include "platform/LocalAdmobNetwork.h"
+#include "platform/LocalMaxNetwork.h"
 #include "engine/services/MainThreadDispatcher.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdNetworks.h"

@@ -12,7 +12,7 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/services/Reachability.h"
+#include "platform/Reachability.h"
 #include "game/analytics/UserLogServer.h"
 #include "game/remoteconfig/TamberRemoteConfig.h"
 #include "tests/game/analytics/RecordingServices.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/AnalyticsService.h"
-#include "engine/services/AttributionService.h"
+#include "platform/AnalyticsService.h"
+#include "platform/AttributionService.h"
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Prefs.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/services/Reachability.h"
+#include "platform/Reachability.h"
 #include "engine/tween/DOTween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/app/CheckInternet.h"

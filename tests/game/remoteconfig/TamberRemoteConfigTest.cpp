@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/services/CurlRemoteConfigService.h"
+#include "platform/CurlRemoteConfigService.h"
 #include "engine/services/MainThreadDispatcher.h"
 
 namespace {

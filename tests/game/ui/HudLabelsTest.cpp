@@ -21,7 +21,7 @@
 #include "game/ui/CoinText.h"
 #include "game/ui/LevelLabel.h"
 #include "engine/log/Log.h"
-#include "engine/services/CurlRemoteConfigService.h"
+#include "platform/CurlRemoteConfigService.h"
 #include "game/remoteconfig/TamberRemoteConfig.h"
 #include "tests/engine/store/TempDir.h"
 
