@@ -114,7 +114,7 @@ double ThreadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// A whole first attempt at 1080x1920, frame by frame as the player sees it: the stroke drawn, the
+// A whole first attempt at the benchmark's screen size (1080x1920 and 540x960), frame by frame as the player sees it: the stroke drawn, the
 // rope tightening, the win with the character's emoji bubble and the flying coins, the end screen,
 // NEXT and the next level's first second. Each frame is timed whole (the game's work and the draw
 // and show); a 60 Hz screen gives it 16.7 ms. maxFrameMs is the slowest frame of all the runs,
@@ -122,7 +122,8 @@ double ThreadCpuMs() {
 // processor time (the window's picture sent to the X server not counted).
 void BM_AttemptFrames(benchmark::State& state, Output output) {
   RegisterGameComponents();
-  lasso::SessionOptions options{LASSO_DEFAULT_DATA, 0, lasso::Display::None, 1080, 1920, false};
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  lasso::SessionOptions options{LASSO_DEFAULT_DATA, 0, lasso::Display::None, width, height, false};
   const std::vector<engine::Vec2> stroke = lasso::ParseStroke(kWin);
   int slowestCpuAt = 0, nextAt = 0;  // frames after the stroke began
   double slowest = 0, slowestCpu = 0, budgetMs = engine::RunStats::kFrameBudgetMs;
@@ -132,8 +133,8 @@ void BM_AttemptFrames(benchmark::State& state, Output output) {
     engine::World& world = attempt.session().world();
     auto& render = engine::RenderSystem::Of(world);
     try {
-      if (output == Output::Picture) render.SetBackend(std::make_unique<engine::OffscreenBackend>(1080, 1920));
-      else render.SetBackend(std::make_unique<engine::WindowBackend>("Lasso bench", 1080, 1920));
+      if (output == Output::Picture) render.SetBackend(std::make_unique<engine::OffscreenBackend>(width, height));
+      else render.SetBackend(std::make_unique<engine::WindowBackend>("Lasso bench", width, height));
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       return;
@@ -201,11 +202,15 @@ int Register() {
     }
   }
   benchmark::RegisterBenchmark("BM_AttemptFrames/picture", [](benchmark::State& st) { BM_AttemptFrames(st, Output::Picture); })
+      ->Args({1080, 1920})
+      ->Args({540, 960})
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3)
       ->UseManualTime();
   if (display && *display)
     benchmark::RegisterBenchmark("BM_AttemptFrames/window", [](benchmark::State& st) { BM_AttemptFrames(st, Output::Window); })
+        ->Args({1080, 1920})
+        ->Args({540, 960})
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)
         ->UseManualTime();
