@@ -356,12 +356,15 @@ std::string SelfPath() {
 }
 
 // `lasso validate-levels --level N --json` in a fresh process: the solver plays its tries on scenes of
-// its own, which must not share this process's scene.
+// its own, which must not share this process's scene. The journey waits for its verdict: the search
+// is bounded by its number of tries, so the wall-clock limit, which a busy machine can reach, is set
+// to the longest the validator takes.
 nlohmann::json RunSolver(int level, uint32_t seed) {
   std::string exe = SelfPath(), levelText = std::to_string(level), seedText = std::to_string(seed);
   std::vector<char*> argv = {exe.data(), const_cast<char*>("validate-levels"), const_cast<char*>("--level"),
                              levelText.data(), const_cast<char*>("--json"), const_cast<char*>("--jobs"),
-                             const_cast<char*>("1"), const_cast<char*>("--seed"), seedText.data(), nullptr};
+                             const_cast<char*>("1"), const_cast<char*>("--seed"), seedText.data(),
+                             const_cast<char*>("--time-limit"), const_cast<char*>("86400"), nullptr};
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("cannot start the solver: no pipe");
   posix_spawn_file_actions_t actions;

@@ -102,13 +102,20 @@ struct ProcStat {
   long cpuTicks = 0;  // user and system time, in clock ticks
 };
 
-// What /proc says of process `pid`.
+// What /proc says of process `pid`. Read with read(2): a process that ends between the open and
+// the read makes the read fail with ESRCH, which a std::ifstream turns into an exception.
 ProcStat ReadProcStat(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t close = stat.rfind(')');  // the command name in brackets may hold anything
-  if (close == std::string::npos) return {};
-  std::istringstream fields(stat.substr(close + 2));
+  std::string stat;
+  int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::array<char, 1024> buffer;
+  ssize_t n = 0;
+  while ((n = read(fd, buffer.data(), buffer.size())) > 0) stat.append(buffer.data(), static_cast<size_t>(n));
+  close(fd);
+  if (n < 0) return {};
+  size_t name_end = stat.rfind(')');  // the command name in brackets may hold anything
+  if (name_end == std::string::npos) return {};
+  std::istringstream fields(stat.substr(name_end + 2));
   ProcStat p;
   std::string skip;
   long utime = 0, stime = 0;
