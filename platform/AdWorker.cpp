@@ -125,25 +125,29 @@ bool AdWorker::Idle() const {
   return _jobs.empty() && !_running;
 }
 
+// Takes the front job, runs it with the lock let go and takes the lock back; `lock` holds _mutex
+// and a job is due.
+void AdWorker::RunOne(std::unique_lock<std::mutex>& lock) {
+  Job job = std::move(_jobs.front());
+  _jobs.erase(_jobs.begin());
+  _running = true;
+  lock.unlock();
+  try {
+    job.run();
+  } catch (const std::exception& e) {
+    // An SDK handler that throws must not take the network's thread with it.
+    Log::Error(std::string("ad network: a handler failed: ") + e.what());
+  }
+  lock.lock();
+  _running = false;
+}
+
 void AdWorker::Loop() {
   std::unique_lock lock(_mutex);
   for (;;) {
     _wake.wait(lock, [this] { return _stop || HasDueLocked(); });
     if (_stop) break;
-    {
-      Job job = std::move(_jobs.front());
-      _jobs.erase(_jobs.begin());
-      _running = true;
-      lock.unlock();
-      try {
-        job.run();
-      } catch (const std::exception& e) {
-        // An SDK handler that throws must not take the network's thread with it.
-        Log::Error(std::string("ad network: a handler failed: ") + e.what());
-      }
-    }
-    lock.lock();
-    _running = false;
+    RunOne(lock);
     _settled.notify_all();
   }
   _settled.notify_all();
@@ -152,19 +156,7 @@ void AdWorker::Loop() {
 void AdWorker::RunDueHere() {
   std::unique_lock lock(_mutex);
   if (_running) return;  // a job's own call: the loop below goes on with what it posted
-  while (!_stop && HasDueLocked()) {
-    Job job = std::move(_jobs.front());
-    _jobs.erase(_jobs.begin());
-    _running = true;
-    lock.unlock();
-    try {
-      job.run();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("ad network: a handler failed: ") + e.what());
-    }
-    lock.lock();
-    _running = false;
-  }
+  while (!_stop && HasDueLocked()) RunOne(lock);
 }
 
 }  // namespace engine

@@ -45,7 +45,8 @@ class AdWorker {
   };
   bool HasDueLocked() const;
   void Loop();
-  void RunDueHere();  // the build without threads
+  void RunOne(std::unique_lock<std::mutex>& lock);  // the front job, lock let go while it runs
+  void RunDueHere();                                 // the build without threads
   static void BeforeFork();
   static void AfterForkInParent();
   static void AfterForkInChild();
