@@ -121,12 +121,11 @@ $(KEEP_LOADED): tools/sanitizers/keep_loaded.c | sanitizer-deps $(ASAN_BUILD)/Ma
 
 check-sanitizers: check-asan check-tsan
 
-# The whole test suite (the journeys too, one of them in a window on Xvfb) and the catalogue's
-# validation, under ASan+UBSan. Only the programs these need are built (no benchmarks).
+# The whole test suite (the journeys too, one of them in a window on Xvfb) under ASan+UBSan; the
+# catalogue's validation is one of its tests. Only the programs these need are built (no benchmarks).
 check-asan: sanitizer-deps $(ASAN_BUILD)/Makefile $(KEEP_LOADED)
 	$(ASAN_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS) --target lasso_tests lasso
 	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 600
-	$(ASAN_ENV) ./$(ASAN_BUILD)/lasso validate-levels --jobs $(JOBS)
 
 # The tests that start threads (tests/CMakeLists.txt finds them), under ThreadSanitizer;
 # `REPEAT=N` runs each of them N times (a race or a wait that a busy machine breaks shows up).
