@@ -6,12 +6,12 @@
 #include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
 #include "engine/time/GameClock.h"
+#include "game/ads/VideoWatched.h"
 #include "game/analytics/Analytics.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
 #include "game/shop/RewardUnlockPanel.h"
 #include "game/ui/UIController.h"
-#include "game/ui/VideoToast.h"
 
 using engine::Prefs;
 using Vantor::Scripts::Business::Context::AdsClient::AdsClients;
@@ -68,18 +68,10 @@ void GameController::SkipLevelIngame() {
 }
 
 void GameController::OnSkipReward(ShowResult result) {
-  switch (result) {
-    case ShowResult::Failed:
-      engine::Log::Info("Ads failed");
-      VideoToast::ShowNoVideo();
-      break;
-    case ShowResult::Skipped: engine::Log::Info("Ads skipped"); break;
-    case ShowResult::Finished:
-      LevelLoader::_->SetNextLevel();
-      LevelLoader::_->SetupLevel();
-      Replay();
-      break;
-  }
+  if (!VideoWatched(result)) return;
+  LevelLoader::_->SetNextLevel();
+  LevelLoader::_->SetupLevel();
+  Replay();
 }
 
 void GameController::MoreCoin(int amount) {

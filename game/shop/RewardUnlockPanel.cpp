@@ -5,10 +5,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
+#include "game/ads/VideoWatched.h"
 #include "game/app/SoundController.h"
 #include "game/shop/Shop.h"
 #include "game/shop/ShopToiletItem.h"
-#include "game/ui/VideoToast.h"
 
 using engine::Prefs;
 using Vantor::Scripts::Business::Context::AdsClient::AdsClients;
@@ -89,15 +89,7 @@ void RewardUnlockPanel::GetSkin() {
 }
 
 void RewardUnlockPanel::OnSkinVideo(ShowResult result) {
-  if (result == ShowResult::Skipped) {
-    engine::Log::Info("Ads skipped");
-    return;
-  }
-  if (result != ShowResult::Finished) {
-    engine::Log::Info("Ads failed");
-    VideoToast::ShowNoVideo();
-    return;
-  }
+  if (!VideoWatched(result)) return;
   StartCloseButtonDelay();
   if (skinBuyKey.empty()) return;  // no hand-out yet: nothing to own
   Prefs::Batch([this] {            // owned and worn in one commit

@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/ads/VideoWatched.h"
 #include "game/core/GameController.h"
 #include "game/core/MsgBus.h"
 #include "game/shop/DailyTimeChecker.h"
@@ -17,7 +18,6 @@
 #include "game/shop/ShopToiletItem.h"
 #include "game/ui/UI_InGame.h"
 #include "game/ui/UI_stack.h"
-#include "game/ui/VideoToast.h"
 
 using engine::Prefs;
 using Vantor::Scripts::Business::Context::AdsClient::AdsClients;
@@ -290,15 +290,7 @@ void Shop::AddCoinFromWatchAds() {
 }
 
 void Shop::OnCoinVideo(ShowResult result) {
-  if (result == ShowResult::Skipped) {
-    engine::Log::Info("Ads skipped");
-    return;
-  }
-  if (result != ShowResult::Finished) {
-    engine::Log::Info("Ads failed");
-    VideoToast::ShowNoVideo();
-    return;
-  }
+  if (!VideoWatched(result)) return;
   CoinFly();
   Prefs::Batch([this] {  // the coins and the day's count of videos in one commit
     GetRvCoin();

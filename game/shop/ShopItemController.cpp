@@ -4,12 +4,12 @@
 
 #include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
+#include "game/ads/VideoWatched.h"
 #include "game/analytics/Analytics.h"
 #include "game/app/SoundController.h"
 #include "game/core/GameController.h"
 #include "game/core/MsgBus.h"
 #include "game/shop/Shop.h"
-#include "game/ui/VideoToast.h"
 
 using engine::Prefs;
 using Vantor::Scripts::Business::Context::AdsClient::AdsClients;
@@ -137,19 +137,11 @@ void ShopItemController::Unlock() {
 
 void ShopItemController::OnUnlockResult(ShowResult result) {
   engine::Log::Info(adsKey);
-  switch (result) {
-    case ShowResult::Finished:
-      Prefs::SetInt(UnlockedKey(), 1);
-      isUnlocked = true;
-      if (buyText) buyText->text = std::to_string(price) + " <sprite=0>";
-      SelectItem(true);  // now offered for sale
-      break;
-    case ShowResult::Skipped: engine::Log::Info("Ads skipped"); break;
-    case ShowResult::Failed:
-      engine::Log::Info("Ads failed");
-      VideoToast::ShowNoVideo();
-      break;
-  }
+  if (!VideoWatched(result)) return;
+  Prefs::SetInt(UnlockedKey(), 1);
+  isUnlocked = true;
+  if (buyText) buyText->text = std::to_string(price) + " <sprite=0>";
+  SelectItem(true);  // now offered for sale
 }
 
 void ShopItemController::ApplyItem() {

@@ -12,12 +12,12 @@
 #include "engine/tween/DOTween.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/VideoWatched.h"
 #include "game/app/SoundController.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
 #include "game/ui/UI_stack.h"
-#include "game/ui/VideoToast.h"
 
 engine::Ref<UI_InGame> UI_InGame::_;
 
@@ -264,15 +264,7 @@ void UI_InGame::X3RewardAds() {
 }
 
 void UI_InGame::OnX3Result(ShowResult result) {
-  if (result == ShowResult::Skipped) {
-    engine::Log::Info("Ads skipped");
-    return;
-  }
-  if (result != ShowResult::Finished) {
-    engine::Log::Info("Ads failed");
-    VideoToast::ShowNoVideo();
-    return;
-  }
+  if (!VideoWatched(result)) return;
   // Twice more: with the reward the win screen paid, three times in all.
   const int more = GameController::SaturatingAdd(WinCoinReward(), WinCoinReward());
   if (GameController::_) GameController::_->MoreCoin(more);
