@@ -83,31 +83,6 @@ std::string PercentEncodePath(const std::string& path) {
   return out;
 }
 
-// The body as the game's values: a flat object of texts, numbers and booleans, each kept as text.
-std::map<std::string, std::string> ParseValues(const std::string& body) {
-  nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
-  if (doc.is_discarded()) throw RemoteConfigError("the answer is not JSON");
-  if (!doc.is_object()) throw RemoteConfigError("the answer is not a JSON object of values");
-  std::map<std::string, std::string> values;
-  for (const auto& [key, value] : doc.items()) {
-    if (value.is_string()) values[key] = value.get<std::string>();
-    else if (value.is_boolean()) values[key] = value.get<bool>() ? "true" : "false";
-    else if (value.is_number()) values[key] = value.dump();
-    else throw RemoteConfigError("the value of \"" + key + "\" is not a text, number or boolean");
-  }
-  return values;
-}
-
-std::string DefaultText(const ConfigDefault& value) {
-  struct {
-    std::string operator()(const std::string& v) const { return v; }
-    std::string operator()(int64_t v) const { return std::to_string(v); }
-    std::string operator()(double v) const { return nlohmann::json(v).dump(); }
-    std::string operator()(bool v) const { return v ? "true" : "false"; }
-  } text;
-  return std::visit(text, value);
-}
-
 struct Transfer {
   std::string body;
   size_t limit = 0;
@@ -318,7 +293,7 @@ std::shared_future<void> CurlRemoteConfigService::SetDefaultsAsync(std::map<std:
       return;
     }
     Values texts;
-    for (const auto& [key, value] : defaults) texts[key] = DefaultText(value);
+    for (const auto& [key, value] : defaults) texts[key] = ConfigDefaultText(value);
     {
       std::lock_guard lock(_mutex);
       _defaults = std::move(texts);
@@ -399,7 +374,7 @@ void CurlRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration) {
   }
   Values values;
   try {
-    values = ParseValues(body);
+    values = ParseConfigValues(body);
   } catch (const RemoteConfigError& e) {
     throw fail(FetchFailureReason::Error, e.what());
   }

@@ -1,8 +1,10 @@
-// What every remote-configuration service shares: the boolean reading of a value and the log lines' times.
+// What every remote-configuration service shares: the boolean reading of a value, the log lines'
+// times, and how an answer and a default become texts.
 #include "platform/RemoteConfigService.h"
 
 #include <cctype>
 #include <ctime>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -25,6 +27,30 @@ std::string FormatConfigTime(ConfigInfo::TimePoint time) {
   char text[40];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
   return text;
+}
+
+std::map<std::string, std::string> ParseConfigValues(const std::string& body) {
+  nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
+  if (doc.is_discarded()) throw RemoteConfigError("the answer is not JSON");
+  if (!doc.is_object()) throw RemoteConfigError("the answer is not a JSON object of values");
+  std::map<std::string, std::string> values;
+  for (const auto& [key, value] : doc.items()) {
+    if (value.is_string()) values[key] = value.get<std::string>();
+    else if (value.is_boolean()) values[key] = value.get<bool>() ? "true" : "false";
+    else if (value.is_number()) values[key] = value.dump();
+    else throw RemoteConfigError("the value of \"" + key + "\" is not a text, number or boolean");
+  }
+  return values;
+}
+
+std::string ConfigDefaultText(const ConfigDefault& value) {
+  struct {
+    std::string operator()(const std::string& v) const { return v; }
+    std::string operator()(int64_t v) const { return std::to_string(v); }
+    std::string operator()(double v) const { return nlohmann::json(v).dump(); }
+    std::string operator()(bool v) const { return v ? "true" : "false"; }
+  } text;
+  return std::visit(text, value);
 }
 
 }  // namespace engine

@@ -83,4 +83,11 @@ class IRemoteConfigService {
 // "2026-12-24 14:05:09 UTC": how the game's log lines print the service's times.
 std::string FormatConfigTime(ConfigInfo::TimePoint time);
 
+// A source's answer as the game's values: a flat JSON object of texts, numbers and booleans, each
+// kept as text. Throws RemoteConfigError saying what is wrong with any other answer.
+std::map<std::string, std::string> ParseConfigValues(const std::string& body);
+
+// An in-app default as the text it is read as.
+std::string ConfigDefaultText(const ConfigDefault& value);
+
 }  // namespace engine

@@ -17,30 +17,6 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-std::map<std::string, std::string> ParseValues(const std::string& body) {
-  nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
-  if (doc.is_discarded()) throw RemoteConfigError("the answer is not JSON");
-  if (!doc.is_object()) throw RemoteConfigError("the answer is not a JSON object of values");
-  std::map<std::string, std::string> values;
-  for (const auto& [key, value] : doc.items()) {
-    if (value.is_string()) values[key] = value.get<std::string>();
-    else if (value.is_boolean()) values[key] = value.get<bool>() ? "true" : "false";
-    else if (value.is_number()) values[key] = value.dump();
-    else throw RemoteConfigError("the value of \"" + key + "\" is not a text, number or boolean");
-  }
-  return values;
-}
-
-std::string DefaultText(const ConfigDefault& value) {
-  struct {
-    std::string operator()(const std::string& v) const { return v; }
-    std::string operator()(int64_t v) const { return std::to_string(v); }
-    std::string operator()(double v) const { return nlohmann::json(v).dump(); }
-    std::string operator()(bool v) const { return v ? "true" : "false"; }
-  } text;
-  return std::visit(text, value);
-}
-
 int64_t Millis(ConfigInfo::TimePoint t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
@@ -154,7 +130,7 @@ void WebRemoteConfigService::Answered(int status, std::string body) {
       throw RemoteConfigError(status == 0 ? "no answer from " + _settings.url
                                           : _settings.url + " answered " + std::to_string(status));
     if (body.size() > _settings.maxBytes) throw RemoteConfigError("the answer is longer than " + std::to_string(_settings.maxBytes) + " bytes");
-    Values values = ParseValues(body);
+    Values values = ParseConfigValues(body);
     _fetched = std::move(values);
     _fetchedTime = Clock::now();
     _cachedSource = _settings.url;
@@ -186,7 +162,7 @@ std::shared_future<bool> WebRemoteConfigService::ActivateAsync() {
 std::shared_future<void> WebRemoteConfigService::SetDefaultsAsync(std::map<std::string, ConfigDefault> defaults) {
   if (_stopped) return Failed<void>(std::make_exception_ptr(RemoteConfigCanceled("the service shut down")));
   Values texts;
-  for (const auto& [key, value] : defaults) texts[key] = DefaultText(value);
+  for (const auto& [key, value] : defaults) texts[key] = ConfigDefaultText(value);
   _defaults = std::move(texts);
   return ReadyVoid();
 }
