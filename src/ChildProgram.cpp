@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -48,7 +50,8 @@ std::filesystem::path RunningProgram() {
 }
 
 ChildProgram::ChildProgram(const std::vector<std::string>& args, const std::filesystem::path& program,
-                           const std::filesystem::path& gameData) {
+                           const std::filesystem::path& gameData,
+                           const std::vector<std::string>& environment) {
   const std::string exe = program.empty() ? RunningProgram().string() : program.string();
   std::vector<std::string> words = {exe};
   words.insert(words.end(), args.begin(), args.end());
@@ -57,6 +60,17 @@ ChildProgram::ChildProgram(const std::vector<std::string>& args, const std::file
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // Its environment: `environment`, then this process's own but for the names given there.
+  std::vector<std::string> variables = environment;
+  auto name = [](std::string_view v) { return v.substr(0, v.find('=')); };
+  for (char** e = environ; *e; ++e) {
+    const bool replaced = std::any_of(environment.begin(), environment.end(),
+                                      [&](const std::string& v) { return name(v) == name(*e); });
+    if (!replaced) variables.push_back(*e);
+  }
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
 
   // Close-on-exec from the start: a child another thread spawns meanwhile must not hold our pipes open.
   int out[2], err[2];
@@ -73,7 +87,7 @@ ChildProgram::ChildProgram(const std::vector<std::string>& args, const std::file
   // Files this process opened without close-on-exec (a library's, say) stay with it: a store lock
   // held on by the child would outlive the game that took it.
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  int rc = posix_spawn(&_pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&_pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);

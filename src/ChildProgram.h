@@ -17,11 +17,12 @@ class ChildProgram {
  public:
   // Starts `program` (empty: this very program) with `args`. `gameData` (empty: the folder this run
   // found, RecordRunDataDir) is passed on as --assets, so the child plays on the data this run plays
-  // on; with neither the child looks for it as this program did. Standard input is /dev/null; no other
-  // open file of this process (the store, its lock, a window) reaches the child. Throws
+  // on; with neither the child looks for it as this program did. `environment` ("NAME=value")
+  // is added to this process's environment for it, replacing a variable of the same name. Standard input is
+  // /dev/null; no other open file of this process (the store, its lock, a window) reaches the child. Throws
   // std::runtime_error when the child cannot be started.
   ChildProgram(const std::vector<std::string>& args, const std::filesystem::path& program = {},
-               const std::filesystem::path& gameData = {});
+               const std::filesystem::path& gameData = {}, const std::vector<std::string>& environment = {});
   ~ChildProgram();
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;

@@ -9,6 +9,7 @@
 #include "src/ChildProgram.h"
 #include "src/GameSession.h"
 #include "src/LevelValidator.h"
+#include "src/ScratchFolder.h"
 
 namespace lasso {
 namespace {
@@ -73,11 +74,12 @@ LevelProofJob::LevelProofJob(const std::filesystem::path& levelFile, float count
   // The search is bounded by its number of tries; a wall-clock limit would fail a level on a busy
   // machine. Whoever stops waiting destroys the job.
   try {
+    _scratch = std::make_unique<ScratchFolder>("lasso-proof");
     _child = std::make_unique<ChildProgram>(
         std::vector<std::string>{"validate-levels", "--file", std::filesystem::absolute(levelFile).string(),
                                  "--count-time", std::to_string(*seconds), "--json", "--jobs", "1",
                                  "--time-limit", "86400", "--seed", std::to_string(options.seed)},
-        options.program, options.gameData);
+        options.program, options.gameData, std::vector<std::string>{"TMPDIR=" + _scratch->path().string()});
   } catch (const std::exception& e) {
     _verdict = Failed(e.what());
   }

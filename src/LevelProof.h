@@ -18,6 +18,7 @@
 namespace lasso {
 
 class ChildProgram;
+class ScratchFolder;
 
 struct LevelProof {
   bool solved = false;
@@ -59,7 +60,10 @@ class LevelProofJob {
  private:
   void Finish();  // the verdict, from what the child wrote
 
-  std::unique_ptr<ChildProgram> _child;
+  // The child's temporary folder, where it copies the data folder: the child removes its copy when it
+  // ends, and this goes with the job, so a child killed half way leaves nothing behind either.
+  std::unique_ptr<ScratchFolder> _scratch;
+  std::unique_ptr<ChildProgram> _child;  // ends before its folder goes
   std::optional<LevelProof> _verdict;
 };
 

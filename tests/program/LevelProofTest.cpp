@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -135,6 +137,49 @@ TEST_F(ProofFiles, PollNeverWaitsOnTheChildAndDestroyingTheJobEndsAndReapsIt) {
   EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
   close(watch);
+}
+
+// The child plays on a copy of the data folder in a temporary folder. Killed, it cannot remove that
+// copy; the job must. The child is stopped as soon as its copy appears (seen through inotify), so it
+// is certainly killed half way.
+TEST_F(ProofFiles, AJobGivenUpOnLeavesNoCopyOfTheDataBehind) {
+  const fs::path tmp = scratch.path() / "tmp";
+  fs::create_directory(tmp);
+  const char* was = std::getenv("TMPDIR");
+  const std::string saved = was ? was : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  const int events = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(events, 0);
+  inotify_add_watch(events, tmp.c_str(), IN_CREATE);
+
+  auto job = std::make_unique<lasso::LevelProofJob>(winnable, 17, Real());
+  if (was)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  // Every folder under tmp is watched before it is looked in, so no copy can appear unseen.
+  auto copyMade = [&] {
+    for (const auto& entry : fs::recursive_directory_iterator(tmp)) {
+      if (!entry.is_directory()) continue;
+      inotify_add_watch(events, entry.path().c_str(), IN_CREATE);
+      if (entry.path().filename().string().starts_with("lasso-draft")) return true;
+    }
+    return false;
+  };
+  while (!copyMade()) {
+    pollfd ready{events, POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, -1), 1);
+    char buffer[4096];
+    ASSERT_GT(read(events, buffer, sizeof buffer), 0);
+  }
+  close(events);
+  ASSERT_EQ(kill(job->pid(), SIGSTOP), 0);
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(job->pid()), &info, WSTOPPED | WEXITED | WNOWAIT), 0);
+  ASSERT_EQ(info.si_code, CLD_STOPPED);
+
+  job.reset();
+  EXPECT_TRUE(fs::is_empty(tmp)) << fs::begin(fs::directory_iterator(tmp))->path();
 }
 
 }  // namespace
