@@ -575,16 +575,17 @@ int DraftCountTime(const fs::path& file, const fs::path& data) {
   return 10;
 }
 
-// A copy of the data folder `data` in `copy` whose catalogue holds the level file `file` alone, so the
-// solver plays it as it plays a catalogue level. The level is copied as it is, under its own name.
-void MakeDraftData(const fs::path& data, const fs::path& copy, const fs::path& file, int countTime) {
+// A copy of the data folder `data` in `copy` whose catalogue holds `level` (read from `file`) alone,
+// so the solver plays it as it plays a catalogue level; the level under its file's own name.
+void MakeDraftData(const fs::path& data, const fs::path& copy, const fs::path& file, const nlohmann::json& level,
+                   int countTime) {
   for (const auto& entry : fs::directory_iterator(data))
     if (entry.path().filename() != "levels")
       fs::copy(entry.path(), copy / entry.path().filename(), fs::copy_options::recursive);
   fs::create_directories(copy / "levels");
   std::string name = file.filename().string();
   if (name == "catalogue.json") name = "level.json";
-  fs::copy_file(file, copy / "levels" / name);
+  std::ofstream(copy / "levels" / name) << level.dump() << "\n";
   const nlohmann::json catalogue = {{"data", {{{"template", "levels/" + name}, {"countTime", countTime}}}}};
   std::ofstream(copy / "levels" / "catalogue.json") << catalogue.dump() << "\n";
 }
@@ -598,13 +599,14 @@ int ValidateLevels(const Options& o) {
   std::optional<ScratchFolder> draft;
   if (o.file) {
     const fs::path data = GameDataDir(o);
+    nlohmann::json level;
     try {
-      ReadLevelFile(*o.file, data);
+      level = ReadLevelFile(*o.file, data);
     } catch (const std::exception& e) {
       throw std::runtime_error(std::string("validate-levels --file: ") + e.what());
     }
     draft.emplace("lasso-draft");
-    MakeDraftData(data, draft->path(), *o.file, o.countTime.value_or(DraftCountTime(*o.file, data)));
+    MakeDraftData(data, draft->path(), *o.file, level, o.countTime.value_or(DraftCountTime(*o.file, data)));
     options.session.gameData = draft->path();
   }
   LevelValidator validator(options);
