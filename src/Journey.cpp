@@ -1,7 +1,5 @@
 #include "src/Journey.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,10 +38,9 @@
 #include "game/remoteconfig/TamberRemoteConfig.h"
 #include "game/rope/DragRope.h"
 #include "game/ui/UIController.h"
+#include "src/ChildProgram.h"
 #include "src/JourneyInput.h"
 #include "src/LevelValidator.h"
-
-extern char** environ;
 
 namespace lasso {
 
@@ -348,55 +345,22 @@ std::string PlainText(const std::string& rich) {
 
 // --- the solver, in a process of its own ------------------------------------------------------------
 
-std::string SelfPath() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) throw std::runtime_error("cannot find the lasso program to run the solver");
-  return std::string(buf, static_cast<size_t>(n));
-}
-
 // `lasso validate-levels --level N --json` in a fresh process: the solver plays its tries on scenes of
-// its own, which must not share this process's scene. The journey waits for its verdict: the search
-// is bounded by its number of tries, so the wall-clock limit, which a busy machine can reach, is set
-// to the longest the validator takes.
-nlohmann::json RunSolver(int level, uint32_t seed) {
-  std::string exe = SelfPath(), levelText = std::to_string(level), seedText = std::to_string(seed);
-  std::vector<char*> argv = {exe.data(), const_cast<char*>("validate-levels"), const_cast<char*>("--level"),
-                             levelText.data(), const_cast<char*>("--json"), const_cast<char*>("--jobs"),
-                             const_cast<char*>("1"), const_cast<char*>("--seed"), seedText.data(),
-                             const_cast<char*>("--time-limit"), const_cast<char*>("86400"), nullptr};
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("cannot start the solver: no pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (rc != 0) {
-    close(out[0]);
-    throw std::runtime_error(std::string("cannot start the solver: ") + std::strerror(rc));
-  }
-  std::string text;
-  char buf[8192];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    text.append(buf, static_cast<size_t>(n));
-  }
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+// its own, which must not share this process's scene, on the data this journey plays on. The journey
+// waits for its verdict: the search is bounded by its number of tries, so the wall-clock limit, which
+// a busy machine can reach, is set to the longest the validator takes.
+nlohmann::json RunSolver(int level, uint32_t seed, const std::filesystem::path& gameData) {
+  const std::string levelText = std::to_string(level);
+  ChildProgram solver({"validate-levels", "--level", levelText, "--json", "--jobs", "1", "--seed",
+                       std::to_string(seed), "--time-limit", "86400"},
+                      {}, gameData);
+  solver.Wait();
   try {
-    nlohmann::json report = nlohmann::json::parse(text);
+    nlohmann::json report = nlohmann::json::parse(solver.out());
     return report.at("levels").at(0);
   } catch (const nlohmann::json::exception&) {
     throw Failure{"the solver gave no report for catalogue entry " + levelText + " (exit " +
-                  std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")"};
+                  std::to_string(solver.exitStatus()) + ")"};
   }
 }
 
@@ -815,7 +779,7 @@ void Journey::Solve() {
   LevelLoader& loader = *LevelLoader::_;
   if (!loader.data || loader.data->Count() == 0) throw Failure{"the scene has no level catalogue"};
   const int entry = LevelLoader::LevelIndex(engine::Prefs::GetInt("Level", 0), loader.data->Count());
-  nlohmann::json verdict = RunSolver(entry, _options.session.seed);
+  nlohmann::json verdict = RunSolver(entry, _options.session.seed, _options.session.gameData);
   if (!verdict.value("solved", false))
     throw Failure{"the solver found no winning stroke for catalogue entry " + std::to_string(entry) + " (" +
                   verdict.value("error", std::string("unsolved")) + ")"};
