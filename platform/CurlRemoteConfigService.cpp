@@ -31,9 +31,6 @@ Clock::time_point FromMillis(int64_t ms) { return Clock::time_point(std::chrono:
 // The latest time a cache may name: 2200-01-01 UTC. The clock counts nanoseconds in 64 bits and
 // ends in 2262, so a later one would overflow on conversion; a time that far out is damage, not age.
 constexpr int64_t kLatestMillis = 7'258'118'400'000;
-// A request time later than this past the clock cannot have happened: the cache was edited or the
-// clock was set back. An hour covers clocks that are corrected while the game runs.
-constexpr std::chrono::hours kClockSlack{1};
 
 struct BadCache : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -350,17 +347,12 @@ void CurlRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration) {
       return;
     }
     if (_network) {
-      std::erase_if(_networkFetches, [&](TimePoint t) { return t > now + kClockSlack; });
-      while (!_networkFetches.empty() && now - _networkFetches.front() >= _settings.throttleWindow)
-        _networkFetches.pop_front();
-      if (static_cast<int>(_networkFetches.size()) >= _settings.throttleFetches) {
-        TimePoint end = _networkFetches.front() + _settings.throttleWindow;
-        _info.throttledEndTime = end;
+      if (std::optional<TimePoint> end = _throttle.Take(now)) {
+        _info.throttledEndTime = *end;
         _info.lastFetchStatus = LastFetchStatus::Failure;
         _info.lastFetchFailureReason = FetchFailureReason::Throttled;
-        throw RemoteConfigError("throttled until " + FormatConfigTime(end));
+        throw RemoteConfigError("throttled until " + FormatConfigTime(*end));
       }
-      _networkFetches.push_back(now);
       SaveCache();  // a crash right after still counts this request
     }
   }
@@ -490,9 +482,8 @@ void CurlRemoteConfigService::LoadCache() {
       return out;
     };
     Values fetched = values("fetched"), active = values("active");
-    std::deque<TimePoint> fetches;
+    std::vector<TimePoint> fetches;
     for (const auto& t : doc.at("networkFetches")) fetches.push_back(CacheTime(t, "a request time"));
-    std::sort(fetches.begin(), fetches.end());  // the window is kept oldest first
     TimePoint fetchedTime = CacheTime(doc.at("fetchTime"), "\"fetchTime\"");
     TimePoint activeTime = CacheTime(doc.at("activeTime"), "\"activeTime\"");
     std::string source = doc.at("source").get<std::string>(), stamp = doc.at("stamp").get<std::string>();
@@ -503,7 +494,7 @@ void CurlRemoteConfigService::LoadCache() {
     _activeTime = activeTime;
     _cachedSource = std::move(source);
     _fetchedStamp = std::move(stamp);
-    _networkFetches = std::move(fetches);
+    _throttle.Restore(std::move(fetches));
   } catch (const nlohmann::json::exception& e) {
     reject(std::string("an entry is missing or of the wrong kind (") + e.what() + ")");
   } catch (const BadCache& e) {
@@ -520,7 +511,7 @@ void CurlRemoteConfigService::SaveCache() {
                         {"active", _active},
                         {"activeTime", ToMillis(_activeTime)},
                         {"networkFetches", nlohmann::json::array()}};
-  for (TimePoint t : _networkFetches) doc["networkFetches"].push_back(ToMillis(t));
+  for (TimePoint t : _throttle.requests()) doc["networkFetches"].push_back(ToMillis(t));
   // Written beside and renamed over, so a crash leaves the old cache or the new one, never half.
   fs::path temp = _settings.cacheFile;
   temp += ".tmp";

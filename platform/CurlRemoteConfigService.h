@@ -26,6 +26,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <thread>
 
+#include "platform/FetchThrottle.h"
 #include "platform/RemoteConfigService.h"
 
 namespace engine {
@@ -98,7 +99,7 @@ class CurlRemoteConfigService : public IRemoteConfigService {
   TimePoint _fetchedTime{}, _activeTime{};
   std::string _fetchedStamp;            // the source's stamp when _fetched was read
   std::string _cachedSource;            // the URL the cache was filled from
-  std::deque<TimePoint> _networkFetches;  // requests within the throttling window, oldest first
+  FetchThrottle _throttle{_settings.throttleFetches, _settings.throttleWindow};  // network requests
   ConfigInfo _info;
   int _outstandingFetches = 0;
   bool _cacheWarned = false;  // a cache that cannot be written is reported once

@@ -17,6 +17,7 @@ namespace {
 // -1 unforced, 0 forced off, 1 forced on; atomic because worker threads (the analytics start-up)
 // ask too.
 std::atomic<int> g_forced{-1};
+std::atomic<uint64_t> g_changes{0};
 
 }  // namespace
 
@@ -54,4 +55,13 @@ std::optional<bool> Reachability::Forced() {
   return forced == 1;
 }
 
+void Reachability::NoteDeviceChange() { ++g_changes; }
+
+uint64_t Reachability::DeviceChanges() { return g_changes.load(); }
+
 }  // namespace engine
+
+#if defined(__EMSCRIPTEN__)
+// The page's online and offline listeners (tools/web/shell.html) call this.
+extern "C" EMSCRIPTEN_KEEPALIVE void lasso_network_changed() { engine::Reachability::NoteDeviceChange(); }
+#endif

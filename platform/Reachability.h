@@ -3,6 +3,7 @@
 // the device's.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -16,6 +17,12 @@ class Reachability {
   // nullopt: ask the device again.
   static void Force(std::optional<bool> reachable);
   static std::optional<bool> Forced();
+
+  // Where the device says when its network comes or goes (the browser's online and offline
+  // events), the platform notes it here; whoever polls the answer can then ask again at once
+  // instead of at its next check. A count of the changes noted since start; it only grows.
+  static void NoteDeviceChange();
+  static uint64_t DeviceChanges();
 };
 
 // Forces an answer for a scope (tests), restoring the previous one after.

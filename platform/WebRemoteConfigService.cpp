@@ -105,6 +105,14 @@ std::shared_future<void> WebRemoteConfigService::FetchAsync(std::chrono::seconds
     _transfer->waiting.push_back(promise);
     return future;
   }
+  if (std::optional<TimePoint> end = _throttle.Take(now)) {
+    _info.throttledEndTime = *end;
+    _info.lastFetchStatus = LastFetchStatus::Failure;
+    _info.lastFetchFailureReason = FetchFailureReason::Throttled;
+    return Failed<void>(
+        std::make_exception_ptr(RemoteConfigError("throttled until " + FormatConfigTime(*end))));
+  }
+  SaveCache();  // a reload right after still counts this request
   _transfer = std::make_unique<Transfer>();
   _transfer->waiting.push_back(promise);
   emscripten_fetch_attr_t attr;
@@ -189,7 +197,8 @@ ConfigInfo WebRemoteConfigService::Info() const {
   return info;
 }
 
-// The cache: {"source", "fetched": {…}, "fetchedTime": ms, "active": {…}, "activeTime": ms}.
+// The cache: {"source", "fetched": {…}, "fetchedTime": ms, "active": {…}, "activeTime": ms,
+// "networkFetches": [ms, …]}.
 void WebRemoteConfigService::LoadCache() {
   if (_settings.cacheFile.empty()) return;
   std::ifstream in(_settings.cacheFile, std::ios::binary);
@@ -219,12 +228,22 @@ void WebRemoteConfigService::LoadCache() {
   _fetchedTime = time(doc.value("fetchedTime", nlohmann::json()));
   _active = values(doc.value("active", nlohmann::json()));
   _activeTime = time(doc.value("activeTime", nlohmann::json()));
+  std::vector<TimePoint> requests;
+  if (const nlohmann::json list = doc.value("networkFetches", nlohmann::json()); list.is_array())
+    for (const auto& t : list)
+      if (TimePoint at = time(t); at != TimePoint{}) requests.push_back(at);
+  _throttle.Restore(std::move(requests));
 }
 
 void WebRemoteConfigService::SaveCache() {
   if (_settings.cacheFile.empty()) return;
-  nlohmann::json doc = {{"source", _cachedSource}, {"fetched", _fetched}, {"fetchedTime", Millis(_fetchedTime)},
-                        {"active", _active}, {"activeTime", Millis(_activeTime)}};
+  nlohmann::json doc = {{"source", _cachedSource},
+                        {"fetched", _fetched},
+                        {"fetchedTime", Millis(_fetchedTime)},
+                        {"active", _active},
+                        {"activeTime", Millis(_activeTime)},
+                        {"networkFetches", nlohmann::json::array()}};
+  for (TimePoint t : _throttle.requests()) doc["networkFetches"].push_back(Millis(t));
   std::ofstream out(_settings.cacheFile, std::ios::binary | std::ios::trunc);
   out << doc.dump();
   if (!out && !_cacheWarned) {

@@ -3,7 +3,9 @@
 // default "remote_config.json" beside it) or an absolute https:// one. As on the desktop, fetched
 // and activated values are cached in a file of the player's storage with their fetch time, so the
 // cache lifetime holds across visits; the body rules are the same (a JSON object of texts, numbers
-// and booleans, at most `maxBytes`, a 2xx answer within `timeout`).
+// and booleans, at most `maxBytes`, a 2xx answer within `timeout`), and so is the throttle: every
+// request here goes over the network, the page's own origin too, so at most `throttleFetches` of
+// them reach it per `throttleWindow` (their times kept in the cache, across visits).
 //
 // There are no threads here: a request that needs no transfer (a fresh cache, an activation, the
 // defaults) is answered before its call returns, and a transfer is answered by the browser's event
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/FetchThrottle.h"
 #include "platform/RemoteConfigService.h"
 
 namespace engine {
@@ -26,6 +29,8 @@ struct WebRemoteConfigSettings {
   std::chrono::milliseconds timeout{10000};
   size_t maxBytes = 256 * 1024;
   std::chrono::seconds defaultCacheExpiration{12 * 3600};
+  int throttleFetches = 5;                    // requests allowed …
+  std::chrono::seconds throttleWindow{3600};  // … within this long
 };
 
 class WebRemoteConfigService : public IRemoteConfigService {
@@ -57,6 +62,7 @@ class WebRemoteConfigService : public IRemoteConfigService {
   Values _fetched, _active, _defaults;
   TimePoint _fetchedTime{}, _activeTime{};
   std::string _cachedSource;
+  FetchThrottle _throttle{_settings.throttleFetches, _settings.throttleWindow};
   ConfigInfo _info;
   bool _stopped = false, _cacheWarned = false;
   struct Transfer;

@@ -1,6 +1,7 @@
 #include "src/Attempt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -25,29 +26,43 @@ class VerdictListener : public engine::Component {
 namespace {
 constexpr int kStrokeRate = 60;  // points of a scripted stroke per game second
 
-// A stroke of one point every 1/60 s as a `fps` clock's frames play it: `lead` frames with the
-// finger up, then the finger's place at each frame, moving straight from point to point, until
-// the stroke's time is over. At 60 fps the finger goes down in the frame after frame `framesRun`;
-// at another rate in the first frame at or after that moment, and the stroke takes as long.
+// Frames a game second at `fps` frames a real second, as the fraction num / den: a frame lives 1/fps
+// of game time, or on a machine slower than its physics steps can keep up with, what those steps
+// live (the game slows down there).
+struct FrameRate {
+  int64_t num, den;
+};
+FrameRate GameFrameRate(int fps) {
+  const int64_t stepsPerSecond = std::llround(1.0 / engine::GameClock::kFixedDeltaTime);
+  const int64_t maxSteps = engine::GameClock::kMaxFixedStepsPerFrame;
+  if (fps * maxSteps >= stepsPerSecond) return {fps, 1};
+  return {stepsPerSecond, maxSteps};
+}
+
+// A stroke of one point every 1/60 s of game time as the frames of a `rate` clock play it: `lead`
+// frames with the finger up, then the finger's place at each frame, moving straight from point to
+// point, until the stroke's time is over. At 60 fps the finger goes down in the frame after frame
+// `framesRun`; at another rate in the first frame at or after that moment, and the stroke takes as
+// long.
 struct ScriptedStroke {
   int64_t lead = 0;
   std::vector<engine::Vec2> frames;
 };
-ScriptedStroke SampleStroke(const std::vector<engine::Vec2>& stroke, int fps, int64_t framesRun) {
-  if (fps == kStrokeRate) return {0, stroke};
+ScriptedStroke SampleStroke(const std::vector<engine::Vec2>& stroke, FrameRate rate, int64_t framesRun) {
+  if (rate.num == kStrokeRate && rate.den == 1) return {0, stroke};
   ScriptedStroke out;
   const int64_t n = static_cast<int64_t>(stroke.size());
-  int64_t down = framesRun + 1;  // frame of the `fps` clock where the finger goes down
-  while (down * kStrokeRate < (framesRun + 1) * fps) ++down;
+  int64_t down = framesRun + 1;  // frame of the `rate` clock where the finger goes down
+  while (down * kStrokeRate * rate.den < (framesRun + 1) * rate.num) ++down;
   out.lead = down - (framesRun + 1);
-  for (int64_t j = 0; j * kStrokeRate < n * fps; ++j) {
-    const double at = static_cast<double>(j * kStrokeRate) / fps;  // in stroke points
-    const size_t i = static_cast<size_t>(at);
+  for (int64_t j = 0; j * kStrokeRate * rate.den < n * rate.num; ++j) {
+    const int64_t at = j * kStrokeRate * rate.den;  // in stroke points, times rate.num
+    const size_t i = static_cast<size_t>(at / rate.num);
     if (i + 1 >= stroke.size()) {
       out.frames.push_back(stroke.back());
       continue;
     }
-    const float along = static_cast<float>(at - static_cast<double>(i));
+    const float along = static_cast<float>(at % rate.num) / static_cast<float>(rate.num);
     out.frames.push_back(stroke[i] + (stroke[i + 1] - stroke[i]) * along);
   }
   return out;
@@ -94,10 +109,12 @@ Attempt::Attempt(const SessionOptions& session, int level, std::vector<engine::V
   }
   if (!_session->PressStart()) throw std::runtime_error("the GamePlay scene has no StartButton");
   if (_stroke.empty()) return;
-  ScriptedStroke scripted = SampleStroke(_stroke, _fps, _session->world().clock().frameCount());
+  const FrameRate rate = GameFrameRate(_fps);
+  ScriptedStroke scripted = SampleStroke(_stroke, rate, _session->world().clock().frameCount());
   _session->world().Frames(static_cast<int>(scripted.lead));
   _lead = scripted.lead;
-  _strokeAt = static_cast<float>(_session->world().clock().timeAsDouble() + 1.0 / _fps);
+  _strokeAt =
+      static_cast<float>(_session->world().clock().timeAsDouble() + static_cast<double>(rate.den) / rate.num);
   _session->ScriptStroke(scripted.frames);
 }
 
@@ -105,7 +122,9 @@ Attempt::~Attempt() = default;
 
 void Attempt::Play(int after, bool stopWhenDecided) {
   const int64_t at60 = static_cast<int64_t>(_stroke.size()) + 2 + after;  // --frames may be INT_MAX
-  const int64_t frames = (at60 * _fps + kStrokeRate - 1) / kStrokeRate - std::exchange(_lead, 0);
+  const FrameRate rate = GameFrameRate(_fps);
+  const int64_t frames =
+      (at60 * rate.num + kStrokeRate * rate.den - 1) / (kStrokeRate * rate.den) - std::exchange(_lead, 0);
   for (int64_t i = 0; i < frames; ++i) {
     _session->world().Frame();
     if (stopWhenDecided && _verdict->decided) break;

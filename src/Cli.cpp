@@ -72,7 +72,9 @@ constexpr const char* kUsage = R"(usage:
                                        play one stroke (world coordinates, one point every 1/60 s, then
                                        the finger lifts) and N more frames (default 120); print what
                                        happened. --fps: run at N frames a second (default 60; the stroke
-                                       and the frames keep their game time, the physics its 0.02 s step)
+                                       and the frames keep their game time, the physics its 0.02 s step;
+                                       below 7 fps a frame lives 0.16 s of game time, 8 steps, and the
+                                       game runs slower than the clock on the wall)
   lasso simulate --level N --loop MARGIN[,cw] ...
                                        the same with a careful player's loop: round the gems and the
                                        anchor, MARGIN world units clear of each gem (ccw unless ,cw)

@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,22 +16,22 @@
 
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/SqliteStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "platform/AnalyticsService.h"
-#include "platform/AttributionService.h"
-#include "platform/WebRemoteConfigService.h"
-#include "engine/store/Prefs.h"
-#include "engine/store/SqliteStore.h"
-#include "engine/log/Log.h"
 #include "game/GameComponents.h"
 #include "game/ads/AppConfig.h"
 #include "game/remoteconfig/TamberRemoteConfig.h"
 #include "game/ui/UIController.h"
+#include "platform/AnalyticsService.h"
+#include "platform/AttributionService.h"
+#include "platform/WebRemoteConfigService.h"
 #include "src/GameSession.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +85,12 @@ engine::WebRemoteConfigSettings RemoteSettings() {
   if (section.contains("maxBytes") && section["maxBytes"].is_number_unsigned()) s.maxBytes = section["maxBytes"].get<size_t>();
   if (section.contains("defaultCacheSeconds") && section["defaultCacheSeconds"].is_number_integer())
     s.defaultCacheExpiration = std::chrono::seconds(section["defaultCacheSeconds"].get<int64_t>());
+  if (section.contains("throttleFetches") && section["throttleFetches"].is_number_integer())
+    s.throttleFetches =
+        static_cast<int>(std::clamp<int64_t>(section["throttleFetches"].get<int64_t>(), 1, 1000));
+  if (section.contains("throttleWindowSeconds") && section["throttleWindowSeconds"].is_number_integer())
+    s.throttleWindow = std::chrono::seconds(
+        std::clamp<int64_t>(section["throttleWindowSeconds"].get<int64_t>(), 1, 7 * 24 * 3600));
   s.cacheFile = kProgress / "remote_config_cache.json";
   return s;
 }
@@ -118,14 +125,15 @@ bool IsUnder(const engine::GameObject* o, const engine::GameObject* ancestor) {
   return false;
 }
 
-// What the page's tests read of the game: the scene and screen, the stored level and coins, the
-// buttons a tap would reach now (CSS pixels of the canvas, origin top left) and the mapping of world
-// units to those pixels (to draw a stroke).
+// What the page's tests read of the game: the scene, its frame count and screen, the stored level
+// and coins, the buttons a tap would reach now (CSS pixels of the canvas, origin top left) and the
+// mapping of world units to those pixels (to draw a stroke).
 std::string Query() {
   nlohmann::json out = nlohmann::json::object();
   if (!gPage || !gPage->session) return out.dump();
   engine::World& world = gPage->session->world();
   out["scene"] = world.sceneName();
+  out["frame"] = world.clock().frameCount();  // the tests count their waits in the game's frames
   bool home = UIController::_ && UIController::_->StartPanel && UIController::_->StartPanel->activeInHierarchy();
   out["home"] = home;
   out["level"] = engine::Prefs::GetInt("Level", 0);

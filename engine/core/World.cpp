@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
-constexpr int kMaxFixedStepsPerFrame = 8;  // a long stall does not turn into a burst of steps
+constexpr int kMaxFixedStepsPerFrame = GameClock::kMaxFixedStepsPerFrame;
 
 void Collect(GameObject& o, std::vector<GameObject*>& out) {
   out.push_back(&o);

@@ -17,7 +17,7 @@ void GameClock::Advance(double realDelta) {
   realDelta = std::max(0.0, realDelta);
   _realTime += realDelta;
   _unscaledDelta = std::min(realDelta, kMaximumDelta);
-  _delta = paused() ? 0.0 : _unscaledDelta * std::max(0.0f, timeScale);
+  _delta = paused() ? 0.0 : std::min(_unscaledDelta * std::max(0.0f, timeScale), kMaximumGameDelta);
   _time += _delta;
   ++_frame;
 }

@@ -36,14 +36,19 @@ class ManualClock : public ClockSource {
 
 class GameClock {
  public:
-  static constexpr double kMaximumDelta = 1.0 / 3.0;  // a long stall counts as this much game time
+  static constexpr double kFixedDeltaTime = 0.02;     // game seconds of one physics step
+  static constexpr int kMaxFixedStepsPerFrame = 8;    // a long stall does not turn into a burst of steps
+  static constexpr double kMaximumDelta = 1.0 / 3.0;  // a long stall counts as this much real time
+  // A frame's game time is never more than its physics steps can live through: on a very slow
+  // machine the game slows down, instead of the level's clock running ahead of the rope and bodies.
+  static constexpr double kMaximumGameDelta = kMaxFixedStepsPerFrame * kFixedDeltaTime;
 
   float time() const { return static_cast<float>(_time); }  // game seconds since start
   double timeAsDouble() const { return _time; }
   float deltaTime() const { return static_cast<float>(_delta); }
   float unscaledDeltaTime() const { return static_cast<float>(_unscaledDelta); }
   double realtimeSinceStartup() const { return _realTime; }  // real seconds since start
-  float fixedDeltaTime() const { return 0.02f; }
+  float fixedDeltaTime() const { return static_cast<float>(kFixedDeltaTime); }
   int64_t frameCount() const { return _frame; }
 
   float timeScale = 1.0f;  // 0 pauses game time, physics and game-time waits

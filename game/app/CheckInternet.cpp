@@ -15,10 +15,15 @@ constexpr float kShortestCycle = 1.0f / 60;  // real seconds
 void CheckInternet::Start() {
   if (loadingSpiner) loadingSpiner->SetActive(false);
   ShowExitPanel(false);
+  _seenChanges = engine::Reachability::DeviceChanges();
   _checkInternetRoutine = StartCoroutine(CheckLoop());
 }
 
 void CheckInternet::Update() {
+  if (const uint64_t changes = engine::Reachability::DeviceChanges(); changes != _seenChanges) {
+    _seenChanges = changes;
+    if (checking()) CheckForInternet();  // the phone went offline or came back: no waiting for the cycle
+  }
   if (!_keys.held() || !engine::InputSystem::Of(world()).GetKeyDown(engine::Key::Escape, _keys)) return;
   ShowExitPanel(!(exitPanel && exitPanel->activeSelf()));
 }

@@ -1,10 +1,13 @@
 // The connectivity gate: a full-screen overlay that blocks the game while the device has no
-// network. Once a second of real time it asks engine::Reachability; without a network it shows
+// network. Once a second of real time it asks engine::Reachability (and at once when the device
+// says its network came or went, as a browser does); without a network it shows
 // the overlay, takes every tap and stops game time (tweens, game-time waits, physics); with one it
 // hides and game time runs at normal speed again. Retry checks at once and shows a spinner for 1 s.
 // While it blocks it also takes the keys: the back key asks whether to leave the game (its own
 // question, above the overlay), as the back key does everywhere else; the game below hears no key.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
@@ -45,4 +48,5 @@ class CheckInternet : public engine::Component {
   engine::RoutineHandle _checkInternetRoutine;
   engine::RoutineHandle _hideSpinner;
   engine::Hold _keys;  // the game's keys, while the overlay blocks
+  uint64_t _seenChanges = 0;  // the device's network changes already checked for
 };

@@ -66,7 +66,7 @@ target_link_options(lasso_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFETCH=1 -lidbfs.js
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_lasso_start,_lasso_back,_lasso_sync_done,_lasso_query
+  -sEXPORTED_FUNCTIONS=_main,_lasso_start,_lasso_back,_lasso_sync_done,_lasso_query,_lasso_network_changed
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/tools/web/library_lasso.js"
   -sMINIFY_HTML=0

@@ -122,19 +122,26 @@ TEST_P(FixedStepTest, StepsFollowTheAccumulatedGameTime) {
   if (c.expectedSteps > 0) {
     EXPECT_FLOAT_EQ(system.lastStep, 0.02f);
   }
+  // Game time never runs ahead of what the physics has lived: at most the part of a step that waits
+  // for the next frame. The level's countdown and every timed routine read this clock.
+  const double lived = system.steps * 0.02;
+  EXPECT_GE(world.clock().timeAsDouble(), lived - 1e-5);
+  EXPECT_LT(world.clock().timeAsDouble(), lived + 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FixedStepTest,
-    ::testing::Values(StepCase{"SixtyFramesASecond", 1.0 / 60, 1, 60, 50},
-                      StepCase{"ThirtyFramesASecond", 1.0 / 30, 1, 30, 50},
-                      StepCase{"FiftyFramesASecond", 0.02, 1, 50, 50},
-                      StepCase{"HundredTwentyFramesASecond", 1.0 / 120, 1, 120, 50},
-                      StepCase{"HalfSpeedForTwoSeconds", 1.0 / 60, 0.5f, 120, 50},
-                      StepCase{"Paused", 1.0 / 60, 0, 60, 0},
-                      // half-second stalls count as 1/3 s of game time and at most 8 steps a frame
-                      StepCase{"LongStallsAreCapped", 0.5, 1, 3, 24}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FixedStepTest,
+                         ::testing::Values(StepCase{"SixtyFramesASecond", 1.0 / 60, 1, 60, 50},
+                                           StepCase{"ThirtyFramesASecond", 1.0 / 30, 1, 30, 50},
+                                           StepCase{"FiftyFramesASecond", 0.02, 1, 50, 50},
+                                           StepCase{"HundredTwentyFramesASecond", 1.0 / 120, 1, 120, 50},
+                                           StepCase{"HalfSpeedForTwoSeconds", 1.0 / 60, 0.5f, 120, 50},
+                                           StepCase{"Paused", 1.0 / 60, 0, 60, 0},
+                                           // half-second stalls: a frame takes at most 8 steps and so at most
+                                           // 0.16 s of game time (the game slows down on a machine this slow)
+                                           StepCase{"LongStallsAreCapped", 0.5, 1, 3, 24},
+                                           StepCase{"SlowFramesJustUnderTheCap", 0.15, 1, 4, 30},
+                                           StepCase{"SlowFramesAtDoubleSpeedAreCapped", 0.1, 2, 5, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameLoopTest, APausedClockHoldsBackGameTimeButNotRealTime) {
   ProbeJournal journal;

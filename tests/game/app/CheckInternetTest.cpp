@@ -95,6 +95,32 @@ TEST_F(CheckInternetTest, WithANetworkTheGateStaysAwayAndPutsTheTimeScaleBackAtE
   EXPECT_TRUE(Shown());
 }
 
+// A browser tells the page when its network comes or goes: the gate follows in the next frame
+// instead of at its next check, and only while it checks at all.
+TEST_F(CheckInternetTest, ANetworkChangeTheDeviceReportsIsCheckedAtOnce) {
+  engine::ScopedReachability offline(false);
+  Start("Gate");
+  ASSERT_TRUE(Shown());
+  engine::Reachability::Force(true);  // unreported: seen only at the next check
+  world->Frames(10);
+  EXPECT_TRUE(Shown());
+  engine::Reachability::NoteDeviceChange();
+  world->Frame();
+  EXPECT_TRUE(HiddenAway());
+  EXPECT_EQ(world->clock().timeScale, 1);
+
+  engine::Reachability::Force(false);
+  engine::Reachability::NoteDeviceChange();
+  world->Frame();
+  EXPECT_TRUE(Shown());
+
+  Find<CheckInternet>()->StopChecking();
+  engine::Reachability::Force(true);
+  engine::Reachability::NoteDeviceChange();
+  world->Frames(3);
+  EXPECT_TRUE(Shown()) << "a gate that stopped checking stays as it was";
+}
+
 TEST_F(CheckInternetTest, RetryWhileOfflineShowsTheSpinnerForOneRealSecondAndTheGateStays) {
   engine::ScopedReachability offline(false);
   Start("Gate");

@@ -1,14 +1,16 @@
 // The same stroke, drawn in the same game time, decides a catalogue level the same way at 30, 60,
-// 120 and 144 frames a second: same verdict, same rule, and the same decision time (from the press)
-// within one frame of the slower rate. The physics keeps its 0.02 s step at every rate; a rule's
-// moment falls between frames and is seen in the first frame at or after it, so at 30 fps a
-// decision may show up to 1/30 s (under two steps) apart from the one at 60 fps.
+// 120 and 144 frames a second, and on a machine too slow for its physics (4): same verdict, same
+// rule, and the same decision time (from the press) within one frame of the slower rate (two there).
+// The physics keeps its 0.02 s step at every rate; a rule's moment falls between frames and is seen
+// in the first frame at or after it, so at 30 fps a decision may show up to 1/30 s (under two
+// steps) apart from the one at 60 fps.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/time/GameClock.h"
 #include "game/GameComponents.h"
 #include "src/Attempt.h"
 
@@ -70,7 +72,8 @@ TEST(FrameRate, VerdictAndDecisionTimeDoNotDependOnIt) {
     SCOPED_TRACE(c.what);
     const lasso::AttemptReport at60 = Play(c.level, c.stroke, 60);
     ASSERT_TRUE(at60.decided);
-    for (int fps : {30, 120, 144}) {
+    // 4 fps: a machine too slow for its physics; a frame then lives 0.16 s of game time (8 steps).
+    for (int fps : {4, 30, 120, 144}) {
       SCOPED_TRACE(std::to_string(fps) + " fps");
       const lasso::AttemptReport r = Play(c.level, c.stroke, fps);
       ASSERT_TRUE(r.decided);
@@ -78,7 +81,11 @@ TEST(FrameRate, VerdictAndDecisionTimeDoNotDependOnIt) {
       EXPECT_EQ(r.endReason, at60.endReason);
       EXPECT_EQ(r.loseReason, at60.loseReason);
       // Timed from the finger's press: at 30 fps the first frame it can go down in comes later.
-      EXPECT_NEAR(r.decidedAt - r.strokeAt, at60.decidedAt - at60.strokeAt, 1.0 / std::min(fps, 60) + 1e-3);
+      // On the slow machine the finger's lift, the loop's closing and the verdict each wait for a
+      // frame of 0.16 s: up to two of them apart.
+      const double frame = std::min(1.0 / std::min(fps, 60), engine::GameClock::kMaximumGameDelta);  // game s
+      const double frames = fps < 10 ? 2 : 1;
+      EXPECT_NEAR(r.decidedAt - r.strokeAt, at60.decidedAt - at60.strokeAt, frames * frame + 1e-3);
     }
   }
 }

@@ -40,13 +40,20 @@ export class Phone {
     const q = await this.query();
     return (q.buttons || []).find((b) => b.name === name);
   }
+  // Waits until `test` holds for what the page reports, asking once a frame of the page, for at most
+  // `seconds` worth of frames at 60 a second. The budget is counted in frames, never on the clock
+  // on the wall: a slow or busy machine gets as many frames as a quick one, and in them the game
+  // lives at least as much of its own time.
   async waitFor(what, test, seconds = 30) {
-    const end = Date.now() + seconds * 1000;
-    for (;;) {
-      const q = await this.query();
+    const budget = Math.ceil(seconds * 60);
+    let q = await this.query();
+    for (let frames = 0; ; frames++) {
       if (await test(q)) return q;
-      if (Date.now() > end) throw new Error(`${this.name}: waited ${seconds} s for ${what}; last: ${JSON.stringify(q)}`);
-      await this.page.waitForTimeout(100);
+      if (frames >= budget)
+        throw new Error(`${this.name}: waited ${budget} frames (${seconds} s at 60 a second) for ${what}; ` +
+                        `last: ${JSON.stringify(q)}`);
+      await this.frames(1);
+      q = await this.query();
     }
   }
   async waitButton(name, seconds = 30) {
@@ -57,7 +64,7 @@ export class Phone {
     await this.cdp.send("Input.dispatchTouchEvent", {
       type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
   }
-  async frames(n) {  // waits n of the page's frames
+  async frames(n) {  // waits n of the page's frames (the game draws one in each)
     await this.page.evaluate((n) => new Promise((ok) => {
       const step = () => (--n <= 0 ? ok() : requestAnimationFrame(step));
       requestAnimationFrame(step);
@@ -113,7 +120,7 @@ export class Phone {
     await this.frames(2);
   }
   async shot(file) {
-    await this.page.screenshot({ path: path.join(this.shots, file) });
+    await this.page.screenshot({ path: path.join(this.shots, file), timeout: 0 });
   }
   async home() {
     return this.waitFor("the home screen", (q) => q.home && (q.buttons || []).some((b) => b.name === "StartButton"), 60);
@@ -126,6 +133,10 @@ export async function openPhone(browser, base, size, name, shots) {
     isMobile: true, hasTouch: true,
     userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36",
   });
+  // Nothing here waits on the clock on the wall: every wait counts the page's frames (waitFor), so
+  // Playwright's own time limits are off.
+  context.setDefaultTimeout(0);
+  context.setDefaultNavigationTimeout(0);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   const phone = new Phone(page, cdp, name);

@@ -94,11 +94,16 @@ const journeys = {
     await phone.home();
     if (after.coin >= before.coin) throw new Error("the purchase took no coins");
   },
-  async "offline shows the gate, RETRY brings the game back"(phone) {
+  // The page hears the browser's offline and online events: the gate comes and goes with them, and
+  // RETRY while still offline keeps it up.
+  async "offline shows the gate, RETRY keeps it, online takes it away"(phone) {
     await phone.context.setOffline(true);
     await phone.waitButton("RetryButton", 10);
-    await phone.context.setOffline(false);
     await phone.tap("RetryButton");
+    await phone.frames(10);
+    if (!(await phone.button("RetryButton"))) throw new Error("RETRY took the gate away while offline");
+    await phone.context.setOffline(false);
+    await phone.waitFor("the gate to go", async (q) => !(q.buttons || []).some((b) => b.name === "RetryButton"), 10);
     await phone.home();
   },
   async "the back button opens the exit panel"(phone) {
