@@ -13,6 +13,7 @@
 
 #include "engine/core/Assets.h"
 #include "game/core/LevelData.h"
+#include "program/FolderSnapshot.h"
 #include "src/CatalogueFile.h"
 #include "src/ScratchFolder.h"
 
@@ -21,23 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using lasso::test::ReadText;
+using lasso::test::Snapshot;
 
 void WriteText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
-}
-
-// Every file of a folder with its text: what "nothing changed" is measured against.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    files[entry.path().filename().string()] = entry.is_directory() ? "(folder)" : ReadText(entry.path());
-  return files;
 }
 
 // A level no catalogue holds: one gem, as the designer's editor would hand it over.

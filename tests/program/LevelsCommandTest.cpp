@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "program/FolderSnapshot.h"
 #include "program/RunLasso.h"
 #include "src/ScratchFolder.h"
 
@@ -18,19 +19,8 @@ namespace fs = std::filesystem;
 using lasso::test::Lasso;
 using nlohmann::json;
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    files[entry.path().filename().string()] = ReadText(entry.path());
-  return files;
-}
+using lasso::test::ReadText;
+using lasso::test::Snapshot;
 
 class LevelsCommand : public ::testing::Test {
  protected:
