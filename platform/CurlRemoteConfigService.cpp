@@ -185,7 +185,7 @@ CurlRemoteConfigService::CurlRemoteConfigService(RemoteConfigSettings settings) 
     throw DataError(refused + "only file: (inside the game's data folder) and https:// are allowed");
   }
   LoadCache();
-  _info.fetchTime = _fetchedTime;
+  _info.fetchTime = _values.fetchedTime;
   _worker = std::thread([this] { WorkerLoop(); });
 }
 
@@ -270,12 +270,8 @@ std::shared_future<bool> CurlRemoteConfigService::ActivateAsync() {
       return;
     }
     std::lock_guard lock(_mutex);
-    bool changed = _fetchedTime != TimePoint{} && (_active != _fetched || _activeTime != _fetchedTime);
-    if (changed) {
-      _active = _fetched;
-      _activeTime = _fetchedTime;
-      SaveCache();
-    }
+    bool changed = _values.Activate();
+    if (changed) SaveCache();
     promise->set_value(changed);
   });
   return future;
@@ -289,11 +285,9 @@ std::shared_future<void> CurlRemoteConfigService::SetDefaultsAsync(std::map<std:
       promise->set_exception(std::make_exception_ptr(RemoteConfigCanceled("the service shut down")));
       return;
     }
-    Values texts;
-    for (const auto& [key, value] : defaults) texts[key] = ConfigDefaultText(value);
     {
       std::lock_guard lock(_mutex);
-      _defaults = std::move(texts);
+      _values.SetDefaults(defaults);
     }
     promise->set_value();
   });
@@ -302,20 +296,12 @@ std::shared_future<void> CurlRemoteConfigService::SetDefaultsAsync(std::map<std:
 
 ConfigValue CurlRemoteConfigService::GetValue(std::string_view key) const {
   std::lock_guard lock(_mutex);
-  std::string k(key);
-  if (auto it = _active.find(k); it != _active.end()) return {it->second, ValueSource::Remote};
-  if (auto it = _defaults.find(k); it != _defaults.end()) return {it->second, ValueSource::Default};
-  return {};
+  return _values.Get(key);
 }
 
 std::vector<std::string> CurlRemoteConfigService::Keys() const {
   std::lock_guard lock(_mutex);
-  std::vector<std::string> keys;
-  for (const auto& [key, value] : _active) keys.push_back(key);
-  for (const auto& [key, value] : _defaults)
-    if (!_active.contains(key)) keys.push_back(key);
-  std::sort(keys.begin(), keys.end());
-  return keys;
+  return _values.Keys();
 }
 
 ConfigInfo CurlRemoteConfigService::Info() const {
@@ -339,11 +325,11 @@ void CurlRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration) {
   {
     std::lock_guard lock(_mutex);
     // Values younger than the lifetime, from this very source (and, for a file, its same contents).
-    bool fresh = _fetchedTime != TimePoint{} && _cachedSource == _resolvedUrl && stamp == _fetchedStamp &&
-                 now >= _fetchedTime && now - _fetchedTime < cacheExpiration;
+    bool fresh = _values.fetchedTime != TimePoint{} && _cachedSource == _resolvedUrl && stamp == _fetchedStamp &&
+                 now >= _values.fetchedTime && now - _values.fetchedTime < cacheExpiration;
     if (fresh) {
       _info.lastFetchStatus = LastFetchStatus::Success;
-      _info.fetchTime = _fetchedTime;
+      _info.fetchTime = _values.fetchedTime;
       return;
     }
     if (_network) {
@@ -371,8 +357,8 @@ void CurlRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration) {
     throw fail(FetchFailureReason::Error, e.what());
   }
   std::lock_guard lock(_mutex);
-  _fetched = std::move(values);
-  _fetchedTime = now;
+  _values.fetched = std::move(values);
+  _values.fetchedTime = now;
   _fetchedStamp = stamp;
   _cachedSource = _resolvedUrl;
   _info.lastFetchStatus = LastFetchStatus::Success;
@@ -488,10 +474,10 @@ void CurlRemoteConfigService::LoadCache() {
     TimePoint activeTime = CacheTime(doc.at("activeTime"), "\"activeTime\"");
     std::string source = doc.at("source").get<std::string>(), stamp = doc.at("stamp").get<std::string>();
     std::lock_guard lock(_mutex);
-    _fetched = std::move(fetched);
-    _active = std::move(active);
-    _fetchedTime = fetchedTime;
-    _activeTime = activeTime;
+    _values.fetched = std::move(fetched);
+    _values.active = std::move(active);
+    _values.fetchedTime = fetchedTime;
+    _values.activeTime = activeTime;
     _cachedSource = std::move(source);
     _fetchedStamp = std::move(stamp);
     _throttle.Restore(std::move(fetches));
@@ -506,10 +492,10 @@ void CurlRemoteConfigService::SaveCache() {
   if (_settings.cacheFile.empty()) return;
   nlohmann::json doc = {{"source", _cachedSource},
                         {"stamp", _fetchedStamp},
-                        {"fetched", _fetched},
-                        {"fetchTime", ToMillis(_fetchedTime)},
-                        {"active", _active},
-                        {"activeTime", ToMillis(_activeTime)},
+                        {"fetched", _values.fetched},
+                        {"fetchTime", ToMillis(_values.fetchedTime)},
+                        {"active", _values.active},
+                        {"activeTime", ToMillis(_values.activeTime)},
                         {"networkFetches", nlohmann::json::array()}};
   for (TimePoint t : _throttle.requests()) doc["networkFetches"].push_back(ToMillis(t));
   // Written beside and renamed over, so a crash leaves the old cache or the new one, never half.

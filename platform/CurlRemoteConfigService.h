@@ -95,8 +95,7 @@ class CurlRemoteConfigService : public IRemoteConfigService {
   std::filesystem::path _file;    // of a file: URL, as written (relative to the data folder or absolute)
 
   mutable std::mutex _mutex;  // guards everything below it up to the worker's own fields
-  Values _fetched, _active, _defaults;
-  TimePoint _fetchedTime{}, _activeTime{};
+  RemoteConfigValues _values;
   std::string _fetchedStamp;            // the source's stamp when _fetched was read
   std::string _cachedSource;            // the URL the cache was filled from
   FetchThrottle _throttle{_settings.throttleFetches, _settings.throttleWindow};  // network requests

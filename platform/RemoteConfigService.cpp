@@ -2,6 +2,7 @@
 // times, and how an answer and a default become texts.
 #include "platform/RemoteConfigService.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -27,6 +28,37 @@ std::string FormatConfigTime(ConfigInfo::TimePoint time) {
   char text[40];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
   return text;
+}
+
+bool RemoteConfigValues::Activate() {
+  bool changed = fetchedTime != TimePoint{} && (active != fetched || activeTime != fetchedTime);
+  if (changed) {
+    active = fetched;
+    activeTime = fetchedTime;
+  }
+  return changed;
+}
+
+void RemoteConfigValues::SetDefaults(const std::map<std::string, ConfigDefault>& values) {
+  Values texts;
+  for (const auto& [key, value] : values) texts[key] = ConfigDefaultText(value);
+  defaults = std::move(texts);
+}
+
+ConfigValue RemoteConfigValues::Get(std::string_view key) const {
+  std::string k(key);
+  if (auto it = active.find(k); it != active.end()) return {it->second, ValueSource::Remote};
+  if (auto it = defaults.find(k); it != defaults.end()) return {it->second, ValueSource::Default};
+  return {};
+}
+
+std::vector<std::string> RemoteConfigValues::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : active) keys.push_back(key);
+  for (const auto& [key, value] : defaults)
+    if (!active.contains(key)) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 std::map<std::string, std::string> ParseConfigValues(const std::string& body) {

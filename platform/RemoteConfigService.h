@@ -83,6 +83,23 @@ class IRemoteConfigService {
 // "2026-12-24 14:05:09 UTC": how the game's log lines print the service's times.
 std::string FormatConfigTime(ConfigInfo::TimePoint time);
 
+// The values a service holds, each as text: those fetched (waiting for activation), the active ones
+// and the in-app defaults. Not locked: a service with threads guards it with its own mutex.
+struct RemoteConfigValues {
+  using Values = std::map<std::string, std::string>;
+  using TimePoint = ConfigInfo::TimePoint;
+  Values fetched, active, defaults;
+  TimePoint fetchedTime{}, activeTime{};  // when they came from the source (epoch: never)
+
+  // Makes the fetched values the active ones; true when that changed anything.
+  bool Activate();
+  void SetDefaults(const std::map<std::string, ConfigDefault>& values);
+  // An active value, else the default, else an empty Static value.
+  ConfigValue Get(std::string_view key) const;
+  // Every key with an active value or a default, sorted.
+  std::vector<std::string> Keys() const;
+};
+
 // A source's answer as the game's values: a flat JSON object of texts, numbers and booleans, each
 // kept as text. Throws RemoteConfigError saying what is wrong with any other answer.
 std::map<std::string, std::string> ParseConfigValues(const std::string& body);

@@ -73,7 +73,7 @@ void OnFetchFailed(emscripten_fetch_t* fetch) { Deliver(fetch); }
 
 WebRemoteConfigService::WebRemoteConfigService(WebRemoteConfigSettings settings) : _settings(std::move(settings)) {
   LoadCache();
-  _info.fetchTime = _fetchedTime;
+  _info.fetchTime = _values.fetchedTime;
 }
 
 WebRemoteConfigService::~WebRemoteConfigService() { Shutdown(); }
@@ -92,11 +92,11 @@ void WebRemoteConfigService::Shutdown() {
 std::shared_future<void> WebRemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration) {
   if (_stopped) return Failed<void>(std::make_exception_ptr(RemoteConfigCanceled("the service shut down")));
   const TimePoint now = Clock::now();
-  bool fresh = _fetchedTime != TimePoint{} && _cachedSource == _settings.url && now >= _fetchedTime &&
-               now - _fetchedTime < cacheExpiration;
+  bool fresh = _values.fetchedTime != TimePoint{} && _cachedSource == _settings.url && now >= _values.fetchedTime &&
+               now - _values.fetchedTime < cacheExpiration;
   if (fresh) {
     _info.lastFetchStatus = LastFetchStatus::Success;
-    _info.fetchTime = _fetchedTime;
+    _info.fetchTime = _values.fetchedTime;
     return ReadyVoid();
   }
   auto promise = std::make_shared<std::promise<void>>();
@@ -139,11 +139,11 @@ void WebRemoteConfigService::Answered(int status, std::string body) {
                                           : _settings.url + " answered " + std::to_string(status));
     if (body.size() > _settings.maxBytes) throw RemoteConfigError("the answer is longer than " + std::to_string(_settings.maxBytes) + " bytes");
     Values values = ParseConfigValues(body);
-    _fetched = std::move(values);
-    _fetchedTime = Clock::now();
+    _values.fetched = std::move(values);
+    _values.fetchedTime = Clock::now();
     _cachedSource = _settings.url;
     _info.lastFetchStatus = LastFetchStatus::Success;
-    _info.fetchTime = _fetchedTime;
+    _info.fetchTime = _values.fetchedTime;
     SaveCache();
   } catch (...) {
     _info.lastFetchStatus = LastFetchStatus::Failure;
@@ -158,37 +158,23 @@ void WebRemoteConfigService::Answered(int status, std::string body) {
 
 std::shared_future<bool> WebRemoteConfigService::ActivateAsync() {
   if (_stopped) return Failed<bool>(std::make_exception_ptr(RemoteConfigCanceled("the service shut down")));
-  bool changed = _fetchedTime != TimePoint{} && (_active != _fetched || _activeTime != _fetchedTime);
-  if (changed) {
-    _active = _fetched;
-    _activeTime = _fetchedTime;
-    SaveCache();
-  }
+  bool changed = _values.Activate();
+  if (changed) SaveCache();
   return Ready(changed);
 }
 
 std::shared_future<void> WebRemoteConfigService::SetDefaultsAsync(std::map<std::string, ConfigDefault> defaults) {
   if (_stopped) return Failed<void>(std::make_exception_ptr(RemoteConfigCanceled("the service shut down")));
-  Values texts;
-  for (const auto& [key, value] : defaults) texts[key] = ConfigDefaultText(value);
-  _defaults = std::move(texts);
+  _values.SetDefaults(defaults);
   return ReadyVoid();
 }
 
 ConfigValue WebRemoteConfigService::GetValue(std::string_view key) const {
-  std::string k(key);
-  if (auto it = _active.find(k); it != _active.end()) return {it->second, ValueSource::Remote};
-  if (auto it = _defaults.find(k); it != _defaults.end()) return {it->second, ValueSource::Default};
-  return {};
+  return _values.Get(key);
 }
 
 std::vector<std::string> WebRemoteConfigService::Keys() const {
-  std::vector<std::string> keys;
-  for (const auto& [key, value] : _active) keys.push_back(key);
-  for (const auto& [key, value] : _defaults)
-    if (!_active.contains(key)) keys.push_back(key);
-  std::sort(keys.begin(), keys.end());
-  return keys;
+  return _values.Keys();
 }
 
 ConfigInfo WebRemoteConfigService::Info() const {
@@ -224,10 +210,10 @@ void WebRemoteConfigService::LoadCache() {
     return;
   }
   _cachedSource = doc.value("source", "");
-  _fetched = values(doc.value("fetched", nlohmann::json()));
-  _fetchedTime = time(doc.value("fetchedTime", nlohmann::json()));
-  _active = values(doc.value("active", nlohmann::json()));
-  _activeTime = time(doc.value("activeTime", nlohmann::json()));
+  _values.fetched = values(doc.value("fetched", nlohmann::json()));
+  _values.fetchedTime = time(doc.value("fetchedTime", nlohmann::json()));
+  _values.active = values(doc.value("active", nlohmann::json()));
+  _values.activeTime = time(doc.value("activeTime", nlohmann::json()));
   std::vector<TimePoint> requests;
   if (const nlohmann::json list = doc.value("networkFetches", nlohmann::json()); list.is_array())
     for (const auto& t : list)
@@ -238,10 +224,10 @@ void WebRemoteConfigService::LoadCache() {
 void WebRemoteConfigService::SaveCache() {
   if (_settings.cacheFile.empty()) return;
   nlohmann::json doc = {{"source", _cachedSource},
-                        {"fetched", _fetched},
-                        {"fetchedTime", Millis(_fetchedTime)},
-                        {"active", _active},
-                        {"activeTime", Millis(_activeTime)},
+                        {"fetched", _values.fetched},
+                        {"fetchedTime", Millis(_values.fetchedTime)},
+                        {"active", _values.active},
+                        {"activeTime", Millis(_values.activeTime)},
                         {"networkFetches", nlohmann::json::array()}};
   for (TimePoint t : _throttle.requests()) doc["networkFetches"].push_back(Millis(t));
   std::ofstream out(_settings.cacheFile, std::ios::binary | std::ios::trunc);

@@ -59,8 +59,7 @@ class WebRemoteConfigService : public IRemoteConfigService {
   void SaveCache();
 
   WebRemoteConfigSettings _settings;
-  Values _fetched, _active, _defaults;
-  TimePoint _fetchedTime{}, _activeTime{};
+  RemoteConfigValues _values;
   std::string _cachedSource;
   FetchThrottle _throttle{_settings.throttleFetches, _settings.throttleWindow};
   ConfigInfo _info;
