@@ -542,7 +542,7 @@ def reward_panel():
     confetti_emitter = confetti()
     confetti_emitter.update({"id": "rewardConfetti", "name": "RewardConfetti", "position": [0, round(title_y, 2)]})
     confetti_emitter["components"][0]["playOnAwake"] = False
-    close = button("RewardCloseButton", UI + "button_grey", (0.5, 0), (0, 120), (380, 120),
+    close = button("RewardCloseButton", UI + "button_grey", (0.5, 0), (0, 120), (440, 120),
                    [click("rewardPanel", "Show", False)], caption="LATER", caption_size=56, uid="rewardClose")
     close["children"][-1]["id"] = "rewardCloseCaption"
     body = [
@@ -563,7 +563,8 @@ def reward_panel():
     ]
     card_node = node("RewardCard", rect(card, card_at, card_size, hit=True), [image(UI + "panel")], [
         node("RewardHeader", rect((0.5, 1), (0, -70), (740, 120)), [image(UI + "panelHeader")], [
-            node("RewardTitle", rect(stretch=True), [text("CHARACTER UNLOCKED", 56, WHITE, outline="#00000030",
+            # 50, not 56: the longest title, bold, keeps clear of the header's rounded ends.
+            node("RewardTitle", rect(stretch=True), [text("CHARACTER UNLOCKED", 50, WHITE, outline="#00000030",
                                                           bold=True)], uid="rewardTitle")])] + body, uid="rewardCard")
     panel = {"type": "RewardUnlockPanel", "skinImage": "#rewardSkin", "panelTitle": "#rewardTitle",
              "getButton": "#rewardGet", "closeButton": "#rewardClose", "confettiParticle": "#rewardConfetti",
