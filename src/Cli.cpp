@@ -56,6 +56,7 @@
 #include "src/PlayerDataFolder.h"
 #include "src/ScratchFolder.h"
 #include "src/StatsOption.h"
+#include "src/StopSignals.h"
 
 namespace lasso {
 namespace {
@@ -346,10 +347,11 @@ SessionOptions Launch(const Options& o, Display display, uint32_t seed, bool rea
   return s;
 }
 
-int Headless(const Options& o) {
+int HeadlessRun(const Options& o, const StopSignals& stop) {
   // A headless run is a look at the game, not a game of the player's: unless asked, its progress
-  // (the start-up grant among it) goes into a folder of its own that is removed at the end. The
-  // game's data is found first, so a run without it stops with that one line.
+  // (the start-up grant among it) goes into a folder of its own that is removed at the end, a
+  // Ctrl-C or SIGTERM included. The game's data is found first, so a run without it stops with that
+  // one line.
   const fs::path data = GameDataDir(o);
   std::optional<ScratchFolder> scratch;
   if (!o.dataDir) {
@@ -361,7 +363,8 @@ int Headless(const Options& o) {
   GameSession session(Launch(o, Display::None, o.seed, false));
   int frames = o.frames.value_or(600);
   bool pressed = false;
-  for (int run = 1;; ++run) {  // the first frame ran when the first scene loaded
+  int run = 1;
+  for (;; ++run) {  // the first frame ran when the first scene loaded
     if (!pressed && session.world().sceneName() == "GamePlay") {
       if (!session.PressStart()) {
         std::fprintf(stderr, "lasso: the GamePlay scene has no StartButton\n");
@@ -369,12 +372,23 @@ int Headless(const Options& o) {
       }
       pressed = true;
     }
-    if (run >= frames) break;
+    if (run >= frames || stop.requested()) break;
     session.Frame();
   }
-  std::printf("headless: %d frames, %.2f s of game time; Level %d, coin %d\n", frames, session.world().clock().time(),
-              engine::Prefs::GetInt("Level", 0), engine::Prefs::GetInt("coin", 0));
+  if (stop.requested())
+    std::fprintf(stderr, "lasso: stopped by signal %d after %d frames\n", stop.signal(), run);
+  else
+    std::printf("headless: %d frames, %.2f s of game time; Level %d, coin %d\n", frames,
+                session.world().clock().time(), engine::Prefs::GetInt("Level", 0),
+                engine::Prefs::GetInt("coin", 0));
   return 0;
+}
+
+int Headless(const Options& o) {
+  StopSignals stop;
+  const int status = HeadlessRun(o, stop);  // the session, the store and the scratch folder are gone here
+  stop.Reraise();
+  return status;
 }
 
 bool HaveDisplay() {

@@ -26,9 +26,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ShownControls.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdNetworks.h"
 #include "game/ads/MaxAdsClient.h"
@@ -198,7 +198,7 @@ void CheckStep(const JourneyStep& s) {
   } else if (verb == "expect") {
     if (w.size() < 2) bad("expect what?");
     const std::string& what = w[1];
-    if (what == "visible" || what == "hidden" || what == "covered") {
+    if (what == "visible" || what == "hidden" || what == "covered" || what == "clear") {
       if (w.size() != 3) bad("expect " + what + " takes one object name");
     } else if (what == "text") {
       if (w.size() < 3) bad("expect text takes a name and the text");
@@ -208,6 +208,8 @@ void CheckStep(const JourneyStep& s) {
       if (w.size() != 4) bad("expect pref takes a key and a value");
     } else if (what == "state") {
       if (w.size() != 3 || !IsState(w[2])) bad("expect state takes loading, home, playing, won or lost");
+    } else if (what == "apart") {
+      if (w.size() != 4) bad("expect apart takes two object names");
     } else if (what == "layout") {
       if (w.size() != 2) bad("expect layout takes nothing");
     } else if (what == "notice") {
@@ -281,12 +283,6 @@ engine::Selectable* ControlOf(engine::GameObject& o) {
   for (auto& c : o.components())
     if (auto* s = dynamic_cast<engine::Selectable*>(c.get()); s && s->enabled()) return s;
   return nullptr;
-}
-
-engine::Rect Intersect(engine::Rect a, engine::Rect b) {
-  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 std::string Describe(engine::Rect r) {
@@ -593,6 +589,10 @@ void Journey::Step(const JourneyStep& s) {
       auto* rect = o->GetComponent<engine::RectTransform>();
       if (!rect) throw Failure{"it has no rect on screen"};
       if (!CoverOf(world, *o, rect->screenRect().center())) throw Failure{"nothing covers it: a tap reaches it"};
+    } else if (what == "clear") {
+      ExpectClear(w[2]);
+    } else if (what == "apart") {
+      ExpectApart(w[2], w[3]);
     } else if (what == "text") {
       std::string want = RestAfter(s.text, 3);
       std::string seen = Trim(PlainText(TextOf(FindNamed(world, w[2]), w[2])));  // as the script's line is
@@ -871,32 +871,11 @@ void Journey::WaitFor(const std::vector<std::string>& w) {
 void Journey::ExpectLayout() {
   engine::World& world = _session->world();
   const engine::Vec2 screen = engine::RenderSystem::Of(world).screenSize();
-  struct Shown {
-    engine::GameObject* object;
-    engine::Rect rect;
-  };
-  std::vector<Shown> shown;
-  std::vector<engine::GameObject*> stack;
-  for (auto& r : world.roots()) stack.push_back(r.get());
-  while (!stack.empty()) {
-    engine::GameObject* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy() || o->IsDestroying()) continue;
-    for (auto& c : o->children()) stack.push_back(c.get());
-    auto* rect = o->GetComponent<engine::RectTransform>();
-    if (!ControlOf(*o) || !rect || rect->worldSpace() || engine::CanvasGroup::AlphaOf(*o) <= 0) continue;
-    engine::Rect r = rect->screenRect(screen);
-    // What a scroll view's mask leaves of it; a row scrolled out of the viewport is not on screen.
-    for (const engine::GameObject* p = o->parent(); p; p = p->parent())
-      if (const engine::RectTransform* mask = engine::RectMask2D::ClipRectOf(*p)) r = Intersect(r, mask->screenRect(screen));
-    if (r.width <= 0 || r.height <= 0) continue;
-    // A button under a modal panel is not part of what the player sees now.
-    if (CoverOf(world, *o, r.center())) continue;
-    shown.push_back({o, r});
-  }
+  // A button under a modal panel is not part of what the player sees now.
+  const std::vector<engine::ShownControl> shown = engine::ShownControls(world, screen);
   std::string problems;
   constexpr float kSlack = 0.5f;  // pixels of rounding
-  for (const Shown& s : shown) {
+  for (const engine::ShownControl& s : shown) {
     const engine::Rect& r = s.rect;
     if (r.x < -kSlack || r.y < -kSlack || r.x + r.width > screen.x + kSlack || r.y + r.height > screen.y + kSlack)
       problems += "; " + s.object->name + " " + Describe(r) + " is not inside the window";
@@ -914,6 +893,45 @@ void Journey::ExpectLayout() {
   if (!problems.empty())
     throw Failure{"at " + std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)) +
                   problems.substr(1)};
+}
+
+void Journey::ExpectClear(const std::string& name) {
+  engine::World& world = _session->world();
+  engine::GameObject* o = FindNamed(world, name);
+  if (!o) throw Failure{"no object is named '" + name + "'"};
+  if (std::string hidden = Hidden(*o); !hidden.empty()) throw Failure{"hidden: " + hidden};
+  auto* rect = o->GetComponent<engine::RectTransform>();
+  if (!rect) throw Failure{"it has no rect on screen"};
+  const engine::Vec2 screen = engine::RenderSystem::Of(world).screenSize();
+  const engine::Rect mine = rect->screenRect(screen);
+  std::string problems;
+  constexpr float kSlack = 0.5f;  // pixels of rounding
+  for (const engine::ShownControl& c : engine::ShownControls(world, screen)) {
+    if (c.drawsNothing || IsUnder(c.object, o)) continue;
+    const engine::Rect both = engine::Intersect(mine, c.rect);
+    if (both.width > kSlack && both.height > kSlack)
+      problems += ", " + c.object->name + " " + Describe(c.rect);
+  }
+  if (!problems.empty()) throw Failure{"at " + Describe(mine) + " it lies over " + problems.substr(2)};
+}
+
+void Journey::ExpectApart(const std::string& first, const std::string& second) {
+  engine::World& world = _session->world();
+  const engine::Vec2 screen = engine::RenderSystem::Of(world).screenSize();
+  engine::Rect rects[2];
+  const std::string* names[2] = {&first, &second};
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject* o = FindNamed(world, *names[i]);
+    if (!o) throw Failure{"no object is named '" + *names[i] + "'"};
+    if (std::string hidden = Hidden(*o); !hidden.empty()) throw Failure{*names[i] + " is hidden: " + hidden};
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    if (!rect) throw Failure{*names[i] + " has no rect on screen"};
+    rects[i] = rect->screenRect(screen);
+  }
+  const engine::Rect both = engine::Intersect(rects[0], rects[1]);
+  constexpr float kSlack = 0.5f;  // pixels of rounding
+  if (both.width > kSlack && both.height > kSlack)
+    throw Failure{first + " " + Describe(rects[0]) + " overlaps " + second + " " + Describe(rects[1])};
 }
 
 void Journey::Resize(const std::string& text) {

@@ -28,6 +28,8 @@
 //                                (fetched and activated at once; a launch starts from the shipped one)
 //   expect visible NAME | expect hidden NAME
 //   expect covered NAME          shown, but something over it takes the tap
+//   expect clear NAME            shown, and over no button the player sees (buttons inside it aside)
+//   expect apart NAME OTHER      both shown, their rects on screen do not overlap
 //   expect text NAME TEXT        the label's text (the rest of the line; tags and the ends' blanks left out)
 //   expect unchanged NAME 3      its text stays the same over 3 seconds
 //   expect pref KEY VALUE        the stored value, as `lasso prefs list` prints it
@@ -122,6 +124,8 @@ class Journey {
   void CarefulLoop(const std::vector<std::string>& words);
   void WaitFor(const std::vector<std::string>& words);
   void ExpectLayout();
+  void ExpectClear(const std::string& name);
+  void ExpectApart(const std::string& first, const std::string& second);
   void WatchDataCopy();
   void EditData(const JourneyStep& step);
   void Shot(const std::vector<std::string>& words);

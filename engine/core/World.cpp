@@ -325,6 +325,16 @@ void World::AdvanceSceneLoads() {
   }
 }
 
+void World::StartNew(uint64_t before) {
+  Walk(_toStart, before, [this](Component* c) {
+    if (c->_started || !c->isActiveAndEnabled() || c->IsDestroying()) return false;
+    c->_started = true;
+    CallGuarded(*this, "Start", c, [c] { c->Start(); });
+    Reconsider(c);  // onto the Update and FixedUpdate lists
+    return false;
+  });
+}
+
 void World::AddSystem(WorldSystem* system) { _systems.push_back(system); }
 void World::RemoveSystem(WorldSystem* system) { std::erase(_systems, system); }
 
@@ -357,13 +367,7 @@ void World::Frame() {
 
   // 3. Start, then Update, over the components that existed when the step began.
   const uint64_t existing = _nextOrder;
-  Walk(_toStart, existing, [this](Component* c) {
-    if (c->_started || !c->isActiveAndEnabled() || c->IsDestroying()) return false;
-    c->_started = true;
-    CallGuarded(*this, "Start", c, [c] { c->Start(); });
-    Reconsider(c);  // onto the Update and FixedUpdate lists
-    return false;
-  });
+  StartNew(existing);
   Walk(_toUpdate, existing, [this](Component* c) {
     if (c->_noUpdate || !c->_started || !c->isActiveAndEnabled() || c->IsDestroying()) return false;
     CallGuarded(*this, "Update", c, [c] { c->Update(); });
@@ -379,11 +383,20 @@ void World::Frame() {
   _routines->ResumeEndOfFrame();
   RunDestroyQueue();
   _inFrame = false;
+  const uint64_t beforeSwitch = _nextOrder;
   if (!_pendingScene.empty()) {
     std::string next = std::exchange(_pendingScene, "");
     LoadScene(next);
   } else {
     AdvanceSceneLoads();
+  }
+  if (_nextOrder != beforeSwitch) {
+    // A scene switched in here starts before it is drawn: its first picture shows what its Start
+    // sets (labels, counters), not the placeholders of its data. Its Update waits for the next frame.
+    _inFrame = true;
+    StartNew(_nextOrder);
+    RunDestroyQueue();
+    _inFrame = false;
   }
 
   // 6. render

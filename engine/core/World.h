@@ -2,7 +2,8 @@
 //   1. sample input (systems);  2. fixed physics steps of 0.02 s game time, as accumulated;
 //   3. Start of new components, then Update of every active component in creation order;
 //   4. resume routines whose wait is over, then late systems (tweens);
-//   5. end-of-frame routines, then deferred destruction;  6. render (systems).
+//   5. end-of-frame routines, then deferred destruction; a scene switched in at this boundary
+//      runs its Start here, so it is never drawn unstarted;  6. render (systems).
 // The World owns the root objects; one World is live at a time (World::Current()).
 #pragma once
 
@@ -162,6 +163,8 @@ class World {
   void Reconsider(Component* c);
   void Unlist(Component* c);
   void RunDestroyQueue();
+  // Start of every active, enabled component not started yet that was created before order `before`.
+  void StartNew(uint64_t before);
   void SwitchScene(const std::string& name, const Template& scene);
   void AdvanceSceneLoads();
   void DestroyNow(GameObject* object);

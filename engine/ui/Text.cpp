@@ -19,10 +19,11 @@ std::optional<float> Text::SpriteAspectOf(int sprite) const {
 }
 
 const TextLayout& Text::LayoutFor(TextMeasure& measure, Vec2 rectSize, float scale) const {
-  LayoutKey key{text,    fontSize, lineSpacing,           scale,   alignment,
-                bestFit, rectSize, spriteSheet.ptr.get(), &measure};
+  LayoutKey key{text, fontSize, lineSpacing, scale, alignment, bestFit, bold, rectSize, spriteSheet.ptr.get(), &measure};
   if (_hasLayout && key == _layoutKey) return _layout;
   std::vector<RichItem> items = RichText::Parse(text);
+  if (bold)
+    for (RichItem& item : items) item.bold = true;
   SpriteAspect aspect = [this](int sprite) { return SpriteAspectOf(sprite); };
   int size = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 1, TextDrawer::kMaxPixelSize);
   if (bestFit) {
@@ -90,6 +91,7 @@ void Text::Register(ComponentRegistry& registry) {
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment)
       .Field("bestFit", &Text::bestFit)
+      .Field("bold", &Text::bold)
       .Field("lineSpacing", &Text::lineSpacing)
       .Field("spriteSheet", &Text::spriteSheet)
       .Field("outlineColor", &Text::outlineColor)

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-//   { "type": "Text", "text": "+25 <sprite=0>", "fontSize": 72, "alignment": "MiddleLeft",
+//   { "type": "Text", "text": "+25 <sprite=0>", "fontSize": 72, "alignment": "MiddleLeft", "bold": true,
 //     "spriteSheet": "sprites/icons.json", "outlineColor": "#00000099", "outlineWidth": 4 }
 // Each run is drawn in its tag colour × `color` × the canvas groups' alpha (× the state colour of a
 // button showing itself through the label); inline sprites are one line high, keep their proportions
@@ -30,6 +30,7 @@ class Text : public Graphic {
   float fontSize = 60;  // canvas units (the font's em height)
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bestFit = true;                  // shrink from fontSize until the text fits the rect
+  bool bold = false;                    // every run bold, whatever text game code writes in later
   float lineSpacing = 1;                // line advance as a multiple of the line height
   Asset<SpriteSheet> spriteSheet;       // the icons of <sprite=N>
   Color outlineColor = Color::Clear();  // clear: no outline
@@ -50,7 +51,7 @@ class Text : public Graphic {
     std::string text;
     float fontSize = 0, lineSpacing = 0, scale = 0;
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool bestFit = false;
+    bool bestFit = false, bold = false;
     Vec2 rectSize;
     const SpriteSheet* sheet = nullptr;
     const TextMeasure* measure = nullptr;

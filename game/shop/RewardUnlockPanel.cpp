@@ -13,7 +13,29 @@
 using engine::Prefs;
 using Vantor::Scripts::Business::Context::AdsClient::AdsClients;
 
-void RewardUnlockPanel::Start() { cg = gameObject()->GetComponent<engine::CanvasGroup>(); }
+void RewardUnlockPanel::Start() {
+  cg = gameObject()->GetComponent<engine::CanvasGroup>();
+  if (card) _cardSize = card->sizeDelta, _cardAt = card->anchoredPosition;
+  if (auto* image = closeButton ? closeButton->gameObject()->GetComponent<engine::UIImage>() : nullptr)
+    _closeSprite = image->sprite;
+}
+
+void RewardUnlockPanel::LayOut(bool owned) {
+  if (owned == _laidOutOwned) return;
+  _laidOutOwned = owned;
+  if (card && getButton && closeButton) {
+    auto* get = getButton->gameObject()->GetComponent<engine::RectTransform>();
+    auto* close = closeButton->gameObject()->GetComponent<engine::RectTransform>();
+    // GET IT's row: from the close button up to GET IT. The card's top stays where it is.
+    const float row =
+        get && close ? std::max(0.0f, get->anchoredPosition.y - close->anchoredPosition.y) : 0.0f;
+    const float cut = owned ? row : 0.0f;
+    card->sizeDelta = {_cardSize.x, _cardSize.y - cut};
+    card->anchoredPosition = {_cardAt.x, _cardAt.y + cut * (1 - card->pivot.y)};
+  }
+  auto* image = closeButton ? closeButton->gameObject()->GetComponent<engine::UIImage>() : nullptr;
+  if (image && continueSprite) image->sprite = owned ? continueSprite : _closeSprite;
+}
 
 int RewardUnlockPanel::GetLockedSkinCount() {
   Shop* shop = Shop::_.get();
@@ -59,6 +81,7 @@ void RewardUnlockPanel::PresentSkin() {
   ShowSkin(rope ? nullptr : SkinIdOf(*item));
   if (getButton) getButton->gameObject()->SetActive(true);
   if (closeText) closeText->text = "LATER";
+  LayOut(false);
   if (panelTitle) panelTitle->text = std::string(rope ? "ROPE" : "CHARACTER") + " UNLOCKED";
   if (confettiParticle) confettiParticle->Play();
   PlayOnce(rewardUnlockClip);
@@ -98,6 +121,7 @@ void RewardUnlockPanel::OnSkinVideo(ShowResult result) {
   });
   if (getButton) getButton->gameObject()->SetActive(false);
   if (closeText) closeText->text = "CONTINUE";  // nothing is put off any more: the one way on
+  LayOut(true);
   if (panelTitle) panelTitle->text = "YOU GOT IT";
   if (confettiParticle) confettiParticle->Play();
   PlayOnce(getSkinClip);
@@ -144,6 +168,8 @@ void RewardUnlockPanel::Register(engine::ComponentRegistry& registry) {
       .Field("actionWhenClose", &RewardUnlockPanel::actionWhenClose)
       .Field("skinShow", &RewardUnlockPanel::skinShow)
       .Field("closeText", &RewardUnlockPanel::closeText)
+      .Field("card", &RewardUnlockPanel::card)
+      .Field("continueSprite", &RewardUnlockPanel::continueSprite)
       .Action("GetSkin", &RewardUnlockPanel::GetSkin)
       .Action("Show", &RewardUnlockPanel::Show);
 }

@@ -15,6 +15,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/ads/IAdsClient.h"
@@ -23,7 +25,8 @@
 
 //   { "type": "RewardUnlockPanel", "skinImage": "#skin", "panelTitle": "#title", "getButton": "#get",
 //     "closeButton": "#close", "confettiParticle": "#confetti", "rewardUnlockClip": "happy",
-//     "getSkinClip": "win", "actionWhenClose": [ … ], "skinShow": "#figure", "closeText": "#closeCaption" }
+//     "getSkinClip": "win", "actionWhenClose": [ … ], "skinShow": "#figure", "closeText": "#closeCaption",
+//     "card": "#card", "continueSprite": "sheet.json#button_green" }
 // The three operations the win screen calls are virtual so its tests can stand in for the panel.
 class RewardUnlockPanel : public engine::Component {
  public:
@@ -49,6 +52,12 @@ class RewardUnlockPanel : public engine::Component {
   engine::Ref<BaseGraphicSpine> skinShow;
   // Optional: the close button's caption, "LATER" while the skin waits for its video, then "CONTINUE".
   engine::Ref<engine::Text> closeText;
+  // Optional: the card the buttons stand in, both anchored to its bottom edge. Once the skin is owned
+  // GET IT is gone and the card loses that row at its foot, so CONTINUE stands where GET IT stood.
+  engine::Ref<engine::RectTransform> card;
+  // Optional: the close button's picture while it reads CONTINUE, the one way on: an enabled
+  // button's colour, not the quiet grey of LATER.
+  engine::SpriteRef continueSprite;
 
   // Every character and rope widget visited once (character 0, rope 0, character 1, rope 1, …, then
   // the rest of the longer list); the locked ones become the pool. Returns the pool's size.
@@ -78,6 +87,11 @@ class RewardUnlockPanel : public engine::Component {
   engine::Routine CloseButtonDelay();
   void StartCloseButtonDelay();
   void PlayOnce(const engine::AudioClip& clip);
+  // The card and its close button as the skin's state asks: waiting for its video, or owned.
+  void LayOut(bool owned);
 
   engine::RoutineHandle _closeDelay;
+  bool _laidOutOwned = false;
+  engine::Vec2 _cardSize, _cardAt;  // the card as the scene laid it out, canvas units
+  engine::SpriteRef _closeSprite;   // the close button's own picture (LATER's)
 };

@@ -4,6 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ShownControls.h"
 #include "game/ads/AdsRemoteSwitch.h"
 
 engine::Ref<VideoToast> VideoToast::_;
@@ -37,6 +40,7 @@ void VideoToast::Show() {
   if (!p) return;
   _run.Stop();
   p->SetActive(true);
+  Place();
   _run = StartCoroutine(Run());
 }
 
@@ -60,6 +64,36 @@ engine::Routine VideoToast::Run() {
   if (engine::GameObject* p = panel.get()) p->SetActive(false);
 }
 
+float VideoToast::CoveredArea() const {
+  const engine::GameObject* p = panel.get();
+  auto* rect = p ? p->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return 0;
+  engine::World& w = world();
+  const engine::Vec2 screen = engine::RenderSystem::Of(w).screenSize();
+  const engine::Rect mine = rect->screenRect(screen);
+  float area = 0;
+  for (const engine::ShownControl& c : engine::ShownControls(w, screen)) {
+    if (c.drawsNothing) continue;  // a bare tap area (a sequence's tap-to-skip) hides nothing
+    const engine::Rect both = engine::Intersect(mine, c.rect);
+    area += both.width * both.height;
+  }
+  return area;
+}
+
+void VideoToast::Place() {
+  engine::GameObject* p = panel.get();
+  auto* rect = p ? p->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect || places.empty()) return;
+  float best = places.front(), bestArea = -1;
+  for (float at : places) {
+    rect->anchorMin.y = rect->anchorMax.y = at;
+    const float area = CoveredArea();
+    if (bestArea < 0 || area < bestArea) best = at, bestArea = area;
+    if (area <= 0) break;
+  }
+  rect->anchorMin.y = rect->anchorMax.y = best;
+}
+
 void VideoToast::Register(engine::ComponentRegistry& registry) {
   registry.Add<VideoToast>("VideoToast")
       .Field("panel", &VideoToast::panel)
@@ -68,5 +102,6 @@ void VideoToast::Register(engine::ComponentRegistry& registry) {
       .Field("noVideoText", &VideoToast::noVideoText)
       .Field("videosOffText", &VideoToast::videosOffText)
       .Field("fadeSeconds", &VideoToast::fadeSeconds)
-      .Field("showSeconds", &VideoToast::showSeconds);
+      .Field("showSeconds", &VideoToast::showSeconds)
+      .Field("places", &VideoToast::places);
 }

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -119,6 +121,60 @@ TEST_F(CommandLine, AHeadlessLaunchWithoutADataFolderPlaysOnThrowAwayProgress) {
   EXPECT_FALSE(fs::exists(dir / "data/Lasso"));
   EXPECT_FALSE(fs::exists(dir / "home/.local/share/Lasso"));
   EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "the run's folder was removed";
+}
+
+// Ctrl-C or a SIGTERM while a headless run plays: the run ends by that signal, and its throw-away
+// folder goes with it. The test waits for the run's note that the folder is there, then for the end.
+TEST_F(CommandLine, AHeadlessRunStoppedByASignalRemovesItsThrowAwayFolder) {
+  for (const int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(sig));
+    const fs::path tmp = dir / ("tmp-" + std::to_string(sig));
+    fs::create_directories(tmp);
+    const std::string tmpdir = "TMPDIR=" + tmp.string(), home = "HOME=" + (dir / "home").string(),
+                      xdg = "XDG_DATA_HOME=" + (dir / "data").string();
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    pid_t run = fork();
+    ASSERT_GE(run, 0);
+    if (run == 0) {
+      // Offline, the run waits at the connectivity gate: it plays until stopped, with no network.
+      dup2(err[1], 2);
+      close(err[0]);
+      close(err[1]);
+      char* const argv[] = {const_cast<char*>(LASSO_BINARY), const_cast<char*>("--headless"),
+                            const_cast<char*>("--offline"),  const_cast<char*>("--frames"),
+                            const_cast<char*>("2147483647"), nullptr};
+      char* const envp[] = {const_cast<char*>(tmpdir.c_str()), const_cast<char*>(home.c_str()),
+                            const_cast<char*>(xdg.c_str()), nullptr};
+      execve(LASSO_BINARY, argv, envp);
+      _exit(127);
+    }
+    close(err[1]);
+    std::string said;
+    const std::string opening = "(in ", closing = ", removed at exit)";
+    std::array<char, 512> buf;
+    ssize_t n;
+    while (said.find(closing) == std::string::npos && (n = read(err[0], buf.data(), buf.size())) > 0)
+      said.append(buf.data(), static_cast<size_t>(n));
+    const size_t from = said.find(opening), to = said.find(closing);
+    if (from == std::string::npos || to == std::string::npos) {
+      kill(run, SIGKILL);
+      waitpid(run, nullptr, 0);
+      close(err[0]);
+      FAIL() << "the run never said where its folder is: " << said;
+    }
+    const fs::path folder = said.substr(from + opening.size(), to - from - opening.size());
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    EXPECT_EQ(folder.parent_path(), tmp);
+    ASSERT_EQ(kill(run, sig), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(run, &status, 0), run);
+    while ((n = read(err[0], buf.data(), buf.size())) > 0) said.append(buf.data(), static_cast<size_t>(n));
+    close(err[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status << ": " << said;
+    EXPECT_FALSE(fs::exists(folder)) << said;
+    EXPECT_TRUE(fs::is_empty(tmp)) << said;
+  }
 }
 
 // The game holds its store open for the whole run; here a child process does, as the game would.

@@ -22,7 +22,7 @@ def _label(name, anchor, pos, size, value, font, color, uid, active=True):
     o = {"id": uid, "name": name, "layer": "UI", "components": [
         {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
          "anchoredPosition": list(pos), "sizeDelta": list(size)},
-        {"type": "Text", "text": "<b>%s</b>" % value, "fontSize": font, "color": color,
+        {"type": "Text", "text": value, "bold": True, "fontSize": font, "color": color,
          "outlineColor": "#1b2438", "outlineWidth": 4}]}
     if not active:
         o["active"] = False
@@ -30,9 +30,10 @@ def _label(name, anchor, pos, size, value, font, color, uid, active=True):
 
 
 def add_advice(scene):
-    # Under "SO CLOSE!" (its cloud spans 540..780 above the card's centre), above the frame.
+    # Under the frame with the crying character (it ends 22 above the card's centre), over the lose
+    # screen's buttons (SKIP's top is 345 below it): the title and its rain cloud fill the room above.
     lose = _find(scene, uid="loseNoti")
-    lose["children"].insert(2, _label("LoseReasonText", (0.5, 0.5), (0, 515), (960, 110), "Time's up!", 64,
+    lose["children"].insert(2, _label("LoseReasonText", (0.5, 0.5), (0, -80), (960, 110), "Time's up!", 64,
                                       "#ffd166", "loseReasonText"))
     ui = next(c for c in _find(scene, uid="uiInGame")["components"] if c["type"] == "UI_InGame")
     ui["loseReasonText"] = "#loseReasonText"

@@ -75,8 +75,9 @@ def image(sprite=None, color=None, **extra):
 
 
 def text(value, size=60, color=WHITE, outline=None, align=None, bold=False, sheet=None, uid=None):
-    c = {"type": "Text", "text": ("<b>%s</b>" % value) if bold and value else value, "fontSize": size,
-         "color": color}
+    c = {"type": "Text", "text": value, "fontSize": size, "color": color}
+    if bold:
+        c["bold"] = True  # on the label, so the words game code writes into it are bold too
     if outline:
         c["outlineColor"] = outline
         c["outlineWidth"] = 4
@@ -371,8 +372,10 @@ def end_screen():
                  [text("LEVEL CLEAR!", 96, WHITE, outline="#9a4b00", bold=True)]),
             confetti()], uid="winNoti"),
         node("LoseNoti", rect(stretch=True), [], [
-            node("LoseCloud", rect(card, (0, 660), (900, 240)), [image(UI + "notice_lose", preserveAspect=True)]),
-            node("LoseNotiText", rect(card, (0, 660), (900, 240)),
+            # The rain cloud hangs between the title and the frame, its drops falling on the frame's
+            # ribbon; drawn behind the title it would cross the letters.
+            node("LoseCloud", rect(card, (0, 500), (210, 210)), [image(UI + "notice_lose", preserveAspect=True)]),
+            node("LoseNotiText", rect(card, (0, 665), (900, 120)),
                  [text("SO CLOSE!", 96, WHITE, outline="#27324a", bold=True)])] + lose_buttons, uid="loseNoti"),
         node("FrameImage", rect(card, (0, 250), (600, 600)), [image(UI + "frame_lose", preserveAspect=True)],
              uid="frameImage"),
@@ -526,20 +529,24 @@ def shop_panel():
 def reward_panel():
     """The free skin the win screen hands out when its bar is full: the character wearing it (or the
     rope's picture) in the card, one video to own it, and, inside the card under it, a way out that
-    shows after a few seconds: LATER while the skin waits for its video, CONTINUE once it is owned."""
+    shows after a few seconds: LATER while the skin waits for its video, CONTINUE once it is owned (then
+    green, in GET IT's place, the card shortened by GET IT's row)."""
     card = (0.5, 0.5)
     card_at, card_size = (0, 40), (820, 1080)
     stage_at = (0, 140)  # in the card, from its centre
+    # The stage hangs from the card's top: once the skin is owned the card loses GET IT's row at its
+    # foot (RewardUnlockPanel.card), and the figure must not move with it.
+    stage_from_top = (0, stage_at[1] - card_size[1] / 2)
     # Confetti from the top of the stage, in world units above the camera's centre.
     title_y = 1.0 + (card_at[1] + stage_at[1] + 200) / (1920 / 10)
     confetti_emitter = confetti()
     confetti_emitter.update({"id": "rewardConfetti", "name": "RewardConfetti", "position": [0, round(title_y, 2)]})
     confetti_emitter["components"][0]["playOnAwake"] = False
-    close = button("RewardCloseButton", UI + "button_grey", (0.5, 0), (0, 120), (380, 120),
+    close = button("RewardCloseButton", UI + "button_grey", (0.5, 0), (0, 120), (440, 120),
                    [click("rewardPanel", "Show", False)], caption="LATER", caption_size=56, uid="rewardClose")
     close["children"][-1]["id"] = "rewardCloseCaption"
     body = [
-        node("RewardStage", rect(card, stage_at, (460, 460)), [image(SHOP + "stage", preserveAspect=True)], [
+        node("RewardStage", rect((0.5, 1), stage_from_top, (460, 460)), [image(SHOP + "stage", preserveAspect=True)], [
             node("RewardSkin", rect((0.5, 0.5), (0, 0), (380, 380)), [image(None, preserveAspect=True)],
                  uid="rewardSkin"),
             # The figure stands on the stage as the shop's preview does.
@@ -556,12 +563,13 @@ def reward_panel():
     ]
     card_node = node("RewardCard", rect(card, card_at, card_size, hit=True), [image(UI + "panel")], [
         node("RewardHeader", rect((0.5, 1), (0, -70), (740, 120)), [image(UI + "panelHeader")], [
-            node("RewardTitle", rect(stretch=True), [text("CHARACTER UNLOCKED", 56, WHITE, outline="#00000030",
-                                                          bold=True)], uid="rewardTitle")])] + body)
+            # 50, not 56: the longest title, bold, keeps clear of the header's rounded ends.
+            node("RewardTitle", rect(stretch=True), [text("CHARACTER UNLOCKED", 50, WHITE, outline="#00000030",
+                                                          bold=True)], uid="rewardTitle")])] + body, uid="rewardCard")
     panel = {"type": "RewardUnlockPanel", "skinImage": "#rewardSkin", "panelTitle": "#rewardTitle",
              "getButton": "#rewardGet", "closeButton": "#rewardClose", "confettiParticle": "#rewardConfetti",
              "rewardUnlockClip": "happy", "getSkinClip": "win", "skinShow": "#rewardFigure",
-             "closeText": "#rewardCloseCaption"}
+             "closeText": "#rewardCloseCaption", "card": "#rewardCard", "continueSprite": UI + "button_green"}
     return node("RewardPanel", rect(stretch=True, hit=True),
                 [{"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}, panel],
                 [dim("RewardDim"), card_node, confetti_emitter], uid="rewardPanel")

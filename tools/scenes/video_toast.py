@@ -1,11 +1,14 @@
 """The note a button shows when it asked for a rewarded video and none plays (none could be shown, or
 the remote configuration has switched videos off): its own canvas
 above the game's (below the ads, which draw their own overlay), a dark pill low on the screen that
-fades in and out and never takes a tap. make_gameplay.py adds it with add_video_toast(objects)."""
+fades in and out and never takes a tap. It hides no button either: it takes the first of PLACES
+where it lies over none (under the end screens' buttons, above the in-game SKIP, over the shop's
+preview when the lists and the video button fill the foot of the screen). make_gameplay.py adds it with add_video_toast(objects)."""
 
 TOAST_ORDER = 300  # above the game canvas (100) and its flying coins (250)
 NO_VIDEO = "No video right now \u2014 try again soon"
 VIDEOS_OFF = "Videos are not available right now"  # the remote configuration has switched them off
+PLACES = [0.07, 0.15, 0.75]  # heights of the pill's centre, fractions of the screen from the bottom
 
 
 def video_toast(ui_sheet, icon_sheet):
@@ -28,7 +31,7 @@ def video_toast(ui_sheet, icon_sheet):
          "sortingOrder": TOAST_ORDER},
         {"type": "CanvasScalerUI"},
         {"type": "VideoToast", "panel": "#videoToastPanel", "group": "#videoToastPanel", "label": "#videoToastText",
-         "noVideoText": NO_VIDEO, "videosOffText": VIDEOS_OFF}],
+         "noVideoText": NO_VIDEO, "videosOffText": VIDEOS_OFF, "places": PLACES}],
         "children": [panel]}
 
 

@@ -1,13 +1,16 @@
 // Scene loads spread over frames: the data is read at the first frame boundary after the request,
 // the switch waits while activation is held back (progress 0.9) and happens at a later boundary once
 // it is allowed; the scene-loaded listeners hear every load, single or spread; a scene that cannot be read
-// leaves the current one as it is. Also the asset cache's unloading of what nothing holds.
+// leaves the current one as it is; a scene switched in at a boundary starts before it is first drawn.
+// Also the asset cache's unloading of what nothing holds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/DataError.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "tests/engine/core/Probe.h"
 #include "tests/engine/core/TempDataDir.h"
 
 namespace engine::test {
@@ -96,6 +99,46 @@ TEST_F(SceneLoadTest, ASceneThatCannotBeReadEndsItsLoadAndLeavesTheCurrentScene)
   EXPECT_EQ(world->firstLoadFailure(), broken->error());
   EXPECT_EQ(Root(), "FirstThing");
   EXPECT_THAT(loaded, ElementsAre("First"));
+}
+
+// Notes each picture drawn in the probe journal.
+class DrawNotes : public WorldSystem {
+ public:
+  void Render() override { Probe::Note("Render"); }
+};
+
+TEST_F(SceneLoadTest, ASceneSwitchedInAtAFrameBoundaryHasStartedWhenItIsFirstDrawn) {
+  ComponentRegistry::Global().Add<Probe>("CoreTestProbe");
+  data.Write(
+      "scenes/Probed.json",
+      R"({"name": "Probed", "objects": [{"name": "Newcomer", "components": [{"type": "CoreTestProbe"}]}]})");
+  DrawNotes draw;
+  world->AddSystem(&draw);
+  // Asked for from inside a frame (a button's action), and spread over frames (a loading screen).
+  for (const bool async : {false, true}) {
+    SCOPED_TRACE(async ? "LoadSceneAsync" : "LoadScene inside a frame");
+    world->LoadScene("First");
+    ProbeJournal journal;
+    if (async) {
+      world->LoadSceneAsync("Probed");
+      world->Frame();  // reads the data
+    } else {
+      Probe* asker = AddProbe(world->CreateGameObject("Asker"), [this](Probe& p) {
+        p.onUpdate = [this](Probe&) { world->LoadScene("Probed"); };
+      });
+      (void)asker;
+    }
+    journal.Clear();
+    world->Frame();
+    EXPECT_EQ(Root(), "Newcomer");
+    EXPECT_THAT(journal.Except("Asker"),
+                ElementsAre("Newcomer.Awake", "Newcomer.OnEnable", "Newcomer.Start", "Render"));
+    journal.Clear();
+    world->Frame();
+    // Started once; updated from the next frame (physics steps as the clock has them).
+    EXPECT_THAT(journal.Except("FixedUpdate"), ElementsAre("Newcomer.Update", "Render"));
+  }
+  world->RemoveSystem(&draw);
 }
 
 TEST_F(SceneLoadTest, UnloadingUnusedAssetsKeepsWhatIsStillHeld) {

@@ -139,6 +139,11 @@ TEST_F(TextRenderTest, BoldRunsUseTheHeavierFontAndOutlinesRingTheGlyphs) {
   label->text = "<b>HHHH</b>";
   int bold = Measure(Draw(), White).count;
   EXPECT_GT(bold, regular * 1.15) << "regular " << regular;
+  // A label set bold draws what is written into it later in bold, tags or not.
+  label->bold = true;
+  label->text = "HHHH";
+  EXPECT_EQ(Measure(Draw(), White).count, bold);
+  label->bold = false;
 
   label->text = "HHHH";
   label->outlineColor = Color(0, 0, 1);

@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
 #include "game/GameComponents.h"
 #include "game/shop/RewardUnlockPanel.h"
 #include "game/shop/Shop.h"
@@ -99,6 +101,12 @@ TEST_F(SmallShop, AShopWithoutRopesOrCharactersHasNothingToOffer) {
 class RewardUnlockPanelTest : public ShopFixture {
  protected:
   RewardUnlockPanel& panel() { return *UI_InGame::_->reward; }
+  static engine::Rect RectOf(const engine::Component& c) {
+    return c.gameObject()->GetComponent<engine::RectTransform>()->screenRect();
+  }
+  engine::SpriteRef CloseLook() {
+    return panel().closeButton->gameObject()->GetComponent<engine::UIImage>()->sprite;
+  }
   std::string FigureSkin() {
     const engine::SkinData* skin = panel().skinShow->skeleton()->skeleton()->skin();
     return skin ? skin->name : "";
@@ -121,6 +129,9 @@ TEST_F(RewardUnlockPanelTest, TheFirstLockedSkinIsHandedOutAndAVideoMakesItOwned
   EXPECT_FALSE(panel().skinImage->gameObject()->activeSelf());
   EXPECT_EQ(FigureSkin(), skin);
   EXPECT_EQ(panel().closeText->text, "LATER");
+  const engine::Rect card = panel().card->screenRect(), figure = RectOf(*panel().skinShow);
+  const engine::Rect getAt = RectOf(*panel().getButton), laterAt = RectOf(*panel().closeButton);
+  const engine::SpriteRef laterLook = CloseLook();
 
   ads.Answer(ShowResult::Skipped);
   panel().GetSkin();
@@ -135,6 +146,15 @@ TEST_F(RewardUnlockPanelTest, TheFirstLockedSkinIsHandedOutAndAVideoMakesItOwned
   EXPECT_FALSE(panel().getButton->gameObject()->activeSelf());
   EXPECT_EQ(FigureSkin(), skin) << "the new skin stays on show";
   EXPECT_EQ(panel().closeText->text, "CONTINUE") << "one button left, and it says what it does";
+  // No hole where GET IT was: CONTINUE stands in its place, the card ends as far below it as it did
+  // below LATER, its top and the figure stay put, and CONTINUE has an enabled button's colour.
+  const engine::Rect owned = panel().card->screenRect(), continueAt = RectOf(*panel().closeButton);
+  EXPECT_NEAR(continueAt.center().y, getAt.center().y, 0.01);
+  EXPECT_NEAR(continueAt.y - owned.y, laterAt.y - card.y, 0.01);
+  EXPECT_NEAR(owned.y + owned.height, card.y + card.height, 0.01);
+  EXPECT_LT(owned.height, card.height);
+  EXPECT_TRUE(RectOf(*panel().skinShow) == figure);
+  EXPECT_FALSE(CloseLook() == laterLook) << "not LATER's grey";
 
   // The next hand-out is the first rope past the grant: its picture, no figure.
   ASSERT_GT(panel().GetLockedSkinCount(), 0);
@@ -145,6 +165,10 @@ TEST_F(RewardUnlockPanelTest, TheFirstLockedSkinIsHandedOutAndAVideoMakesItOwned
   EXPECT_TRUE(panel().skinImage->sprite == Rope(50).itemImage->sprite);
   EXPECT_FALSE(panel().skinShow->gameObject()->activeSelf());
   EXPECT_EQ(panel().closeText->text, "LATER");
+  // GET IT is back, and the card with it.
+  EXPECT_TRUE(panel().card->screenRect() == card);
+  EXPECT_TRUE(RectOf(*panel().closeButton) == laterAt);
+  EXPECT_TRUE(CloseLook() == laterLook);
 }
 
 TEST_F(RewardUnlockPanelTest, TheCloseActionsRunOnceEachTimeThePanelHides) {
