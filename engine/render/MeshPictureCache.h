@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,9 @@ class MeshPictureCache {
   // size): a screen that comes in whole (a bubble, a panel) has its pictures made over a few frames
   // instead of all in its second one. The rest draw as triangles until their turn.
   static constexpr int kMadePerFrameDivisor = 64;  // screen area / this, in pixels
+  // A mesh larger than that budget gets its picture only once it has been drawn unchanged for this
+  // many frames running.
+  static constexpr int kLargeStillFrames = 12;
 
   // `maxBytes`: the pictures' total size at most.
   MeshPictureCache(SDL_Renderer* renderer, size_t maxBytes);
@@ -50,6 +54,7 @@ class MeshPictureCache {
     SDL_Texture* texture = nullptr;
     SDL_Rect place{};
     int lastFrame = 0;
+    int stillSince = 0;  // the first of the frames running in which it was drawn unchanged
   };
   SDL_Texture* Rasterise(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                          const SDL_Rect& place);
@@ -63,6 +68,7 @@ class MeshPictureCache {
   int64_t _madePixels = 0;  // this frame
   int _frame = 0;
   std::unordered_map<uint64_t, Entry> _entries;  // by the mesh's hash
+  std::vector<SDL_Rect> _rows;  // scratch for FillTriangles
 };
 
 }  // namespace engine
