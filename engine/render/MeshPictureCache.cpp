@@ -87,7 +87,7 @@ SDL_Texture* MeshPictureCache::Find(const SDL_Vertex* vertices, int vertexCount,
     const int64_t budget = static_cast<int64_t>(screenW) * screenH / kMadePerFrameDivisor;
     // A picture over a frame's budget costs a frame of its own to make: only for a mesh that has
     // stayed still a while, not one that rests for a frame or two between moves (a spinning sunburst).
-    if (pixels > budget && _frame - e.stillSince < kLargeStillFrames) return nullptr;
+    if (pixels > budget && _frame > kLargeStillFrames && _frame - e.stillSince < kLargeStillFrames) return nullptr;
     if (_made > 0 && _madePixels + pixels > budget) return nullptr;  // a later frame makes it
     e.texture = Rasterise(vertices, vertexCount, indices, indexCount, place);
     if (!e.texture) return nullptr;

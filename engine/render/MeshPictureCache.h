@@ -2,8 +2,9 @@
 // software renderer, and Mesa's llvmpipe behind the window on machines without a GPU), while most
 // of a screen does not change from one frame to the next. A mesh handed over unchanged (the same
 // screen-pixel vertices relative to whole pixels, colours and triangles) in two frames running is
-// rasterised once, by SDL's software renderer, into a picture of its bounding box on screen, and is
-// drawn from then on by copying that picture at the same whole-pixel place, which looks the same:
+// rasterised once (a large one only once it has stayed still a while), by SDL's software renderer,
+// into a picture of its bounding box on screen, and is drawn from then on by copying that picture
+// at the same whole-pixel place, which looks the same:
 // the picture keeps each pixel's coverage and its blended colour (stored un-premultiplied, so
 // translucent layers over nothing come out as they did over the screen). Pictures not drawn for a
 // couple of frames are released; their total size is capped, and so is what one frame makes.
@@ -27,7 +28,8 @@ class MeshPictureCache {
   // instead of all in its second one. The rest draw as triangles until their turn.
   static constexpr int kMadePerFrameDivisor = 64;  // screen area / this, in pixels
   // A mesh larger than that budget gets its picture only once it has been drawn unchanged for this
-  // many frames running.
+  // many frames running, except in the cache's first frames (a scene's, a new screen size's), when
+  // nothing has moved yet and what repeats is the still screen being put up.
   static constexpr int kLargeStillFrames = 12;
 
   // `maxBytes`: the pictures' total size at most.

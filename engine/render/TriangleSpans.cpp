@@ -99,27 +99,44 @@ bool AppendTriangleSpans(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, const SDL_Rec
   const int64_t top = std::max<int64_t>(y0, clip.y), bottom = std::min<int64_t>(y1, int64_t{clip.y} + clip.h);
   if (left >= right || top >= bottom) return true;
 
-  // Edge k runs from corner k+1 to k+2; it is positive (with its bias) on the triangle's side.
+  // Edge k runs from corner k+1 to k+2; it is positive (with its bias) on the triangle's side. Along a
+  // row it changes by `step` a pixel, so the row's first or last pixel on its side is ⌊n / |step|⌋
+  // away from the row's first pixel, n its value there; that quotient is carried from row to row
+  // (n grows by `rise` a row) with its remainder, so no row divides.
   struct Edge {
-    Corner from, to;
-    int64_t bias, step;  // step: its change from one pixel to the next in a row
+    int64_t step;  // from one pixel to the next in a row; 0: the edge runs along the rows
+    int64_t n;     // at the current row's first pixel, with the bias
+    int64_t q, r;  // n = q·|step| + r, 0 ≤ r < |step|
+    int64_t riseQ, riseR;  // the same split of the change a row
   } edges[3];
   for (int k = 0; k < 3; ++k) {
-    Corner from = d[(k + 1) % 3], to = d[(k + 2) % 3];
-    edges[k] = {from, to, TopLeft(from, to, clockwise) ? 0 : -1, sign * 2 * (from.y - to.y)};
+    const Corner from = d[(k + 1) % 3], to = d[(k + 2) % 3];
+    Edge& e = edges[k];
+    e.step = sign * 2 * (from.y - to.y);
+    e.n = sign * Cross(from, to, 2 * left + 1, 2 * top + 1) + (TopLeft(from, to, clockwise) ? 0 : -1);
+    const int64_t rise = sign * 2 * (to.x - from.x);
+    if (e.step == 0) {
+      e.q = e.r = 0, e.riseQ = rise, e.riseR = 0;  // n itself is carried
+      continue;
+    }
+    const int64_t m = e.step > 0 ? e.step : -e.step;
+    e.q = FloorDiv(e.n, m), e.r = e.n - e.q * m;
+    e.riseQ = FloorDiv(rise, m), e.riseR = rise - e.riseQ * m;
   }
   const size_t first = out.size();
   for (int64_t y = top; y < bottom; ++y) {
     int64_t lo = left, hi = right;  // [lo, hi)
-    for (const Edge& e : edges) {
-      const int64_t n = sign * Cross(e.from, e.to, 2 * left + 1, 2 * y + 1) + e.bias;  // at the row's first pixel
+    for (Edge& e : edges) {
       if (e.step == 0) {
-        if (n < 0) hi = lo;
-      } else if (e.step > 0) {
-        lo = std::max(lo, left - FloorDiv(n, e.step));  // n + i·step ≥ 0 from i = ⌈-n / step⌉
-      } else {
-        hi = std::min(hi, left + FloorDiv(n, -e.step) + 1);
+        if (e.n < 0) hi = lo;
+        e.n += e.riseQ;
+        continue;
       }
+      if (e.step > 0) lo = std::max(lo, left - e.q);  // n + i·step ≥ 0 from i = ⌈-n / step⌉ = -⌊n / step⌋
+      else hi = std::min(hi, left + e.q + 1);
+      const int64_t m = e.step > 0 ? e.step : -e.step;
+      e.q += e.riseQ, e.r += e.riseR;
+      if (e.r >= m) ++e.q, e.r -= m;
     }
     if (lo >= hi) continue;
     const SDL_Rect row{static_cast<int>(lo), static_cast<int>(y), static_cast<int>(hi - lo), 1};

@@ -50,7 +50,10 @@ class MeshPictureCacheTest : public ::testing::Test {
     return _cache->Find(mesh.vertices.data(), static_cast<int>(mesh.vertices.size()), mesh.indices.data(),
                         static_cast<int>(mesh.indices.size()), kWidth, kHeight, place, id) != nullptr;
   }
-  // The first frame (1-based) in which `mesh`, drawn still every frame, comes from a picture; 0: none in `frames`.
+  void Skip(int frames) {
+    for (int f = 0; f < frames; ++f) _cache->BeginFrame();
+  }
+  // The first frame (1-based, counted from the call) in which `mesh`, drawn still every frame, comes from a picture; 0: none in `frames`.
   int FirstPictureFrame(const Mesh& mesh, int frames) {
     for (int f = 1; f <= frames; ++f)
       if (Frame(mesh)) return f;
@@ -67,10 +70,16 @@ TEST_F(MeshPictureCacheTest, ASmallStillMeshIsAPictureFromItsSecondFrame) {
 }
 
 TEST_F(MeshPictureCacheTest, ALargeMeshIsAPictureOnlyOnceItHasStayedStill) {
+  Skip(MeshPictureCache::kLargeStillFrames);  // past the first frames
   EXPECT_EQ(FirstPictureFrame(Square(10, 10, 30), 40), 1 + MeshPictureCache::kLargeStillFrames);
 }
 
+TEST_F(MeshPictureCacheTest, TheStillScreenPutUpFirstIsAPictureFromItsSecondFrame) {
+  EXPECT_EQ(FirstPictureFrame(Square(10, 10, 30), 40), 2);
+}
+
 TEST_F(MeshPictureCacheTest, ALargeMeshThatRestsBetweenMovesGetsNoPicture) {
+  Skip(MeshPictureCache::kLargeStillFrames);
   // Still for three frames, then a little larger, again and again: a sunburst turning by steps.
   for (int step = 0; step < 10; ++step) {
     const Mesh m = Square(5, 5, 30 + 0.25f * static_cast<float>(step));
