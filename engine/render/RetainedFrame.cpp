@@ -282,6 +282,18 @@ void RetainedFrame::Replay(const Op& op, const SDL_Rect& area) {
   }
 }
 
+size_t RetainedFrame::FirstShownIn(const SDL_Rect& area) const {
+  // The last opaque fill over the whole area (the end screen's backdrop over the level) decides
+  // every pixel there by itself: what came before it need not be drawn again.
+  for (size_t k = _ops.size(); k-- > 0;) {
+    const Op& op = _ops[k];
+    if (op.kind == Kind::Fill && (op.color.a == 255 || op.blend == SDL_BLENDMODE_NONE) &&
+        (op.blend == SDL_BLENDMODE_NONE || op.blend == SDL_BLENDMODE_BLEND) && Inside(area, op.shown))
+      return k;
+  }
+  return 0;
+}
+
 bool RetainedFrame::End(bool alwaysCopy) {
   _damage.clear();
   const SDL_Rect whole{0, 0, _width, _height};
@@ -326,7 +338,7 @@ bool RetainedFrame::End(bool alwaysCopy) {
   const bool changed = !_damage.empty();
   if (_outputKeeps) {
     for (const SDL_Rect& d : _damage)
-      for (const Op& op : _ops) Replay(op, d);
+      for (size_t k = FirstShownIn(d); k < _ops.size(); ++k) Replay(_ops[k], d);
     SDL_RenderSetClipRect(_renderer, nullptr);
     _fresh = false;
     return changed;
@@ -339,7 +351,7 @@ bool RetainedFrame::End(bool alwaysCopy) {
   if (changed) {
     SDL_SetRenderTarget(_renderer, _canvas);
     for (const SDL_Rect& d : _damage)
-      for (const Op& op : _ops) Replay(op, d);
+      for (size_t k = FirstShownIn(d); k < _ops.size(); ++k) Replay(_ops[k], d);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderTarget(_renderer, nullptr);
     _fresh = false;

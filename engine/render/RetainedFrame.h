@@ -13,6 +13,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,6 +68,8 @@ class RetainedFrame {
   // The places of one operation, of the frame whose vertices and indices are given.
   void Damage(const Op& op, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
   void Replay(const Op& op, const SDL_Rect& area);
+  // The first operation that shows in `area`: the last opaque fill covering it, else the first.
+  size_t FirstShownIn(const SDL_Rect& area) const;
 
   SDL_Renderer* _renderer;
   bool _outputKeeps;

@@ -26,6 +26,8 @@ const Box kHill{{0, 30, kWidth, 18}, {40, 160, 60, 255}};
 const Box kSun{{40, 4, 10, 10}, {250, 220, 60, 255}};
 const Box kBubble{{8, 8, 12, 9}, {255, 255, 255, 200}};  // translucent: blends over what is under it
 const Box kCoin{{30, 20, 6, 6}, {250, 200, 0, 255}};
+const Box kCover{{24, 16, 20, 16}, {17, 26, 44, 255}};  // opaque, over the coin's old and new places
+const Box kVeil{{24, 16, 20, 16}, {17, 26, 44, 160}};
 
 class Surface {
  public:
@@ -86,6 +88,11 @@ TEST(RetainedFrameTest, AnOperationThatCameOrWentIsDrawnAgainOnlyWhereItLies) {
       // The hill between the two changes is not drawn again.
       {"a coin moved early and a bubble shown late", {kSky, kCoin, kHill, kSun},
        {kSky, {{31, 21, 6, 6}, kCoin.color}, kHill, kSun, kBubble}, kBubble.rect, 7 * 7 + 12 * 9},
+      // Under an opaque cover nothing shows; under a translucent one the moved coin still does.
+      {"a coin moved under an opaque cover", {kSky, kCoin, kCover, kSun},
+       {kSky, {{31, 21, 6, 6}, kCoin.color}, kCover, kSun}, {31, 21, 6, 6}, 7 * 7},
+      {"a coin moved under a translucent cover", {kSky, kCoin, kVeil, kSun},
+       {kSky, {{31, 21, 6, 6}, kCoin.color}, kVeil, kSun}, {31, 21, 6, 6}, 7 * 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
