@@ -95,17 +95,22 @@ void BM_DrawScreen(benchmark::State& state, const Screen& screen, Output output)
   render.SetBackend(nullptr);
 }
 
-engine::Button* ShownButton(engine::World& world, const std::string& name) {
+engine::GameObject* ShownObject(engine::World& world, const std::string& name) {
   std::vector<engine::GameObject*> stack;
   for (auto& r : world.roots()) stack.push_back(r.get());
   while (!stack.empty()) {
     engine::GameObject* o = stack.back();
     stack.pop_back();
-    if (o->name == name && o->activeInHierarchy() && engine::CanvasGroup::AlphaOf(*o) > 0)
-      if (auto* b = o->GetComponent<engine::Button>(); b && b->IsInteractable()) return b;
+    if (o->name == name && o->activeInHierarchy() && engine::CanvasGroup::AlphaOf(*o) > 0) return o;
     for (auto& c : o->children()) stack.push_back(c.get());
   }
   return nullptr;
+}
+
+engine::Button* ShownButton(engine::World& world, const std::string& name) {
+  engine::GameObject* o = ShownObject(world, name);
+  auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
+  return b && b->IsInteractable() ? b : nullptr;
 }
 
 double ThreadCpuMs() {
@@ -114,19 +119,27 @@ double ThreadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// A whole first attempt at the benchmark's screen size (1080x1920 and 540x960), frame by frame as the player sees it: the stroke drawn, the
-// rope tightening, the win with the character's emoji bubble and the flying coins, the end screen,
-// NEXT and the next level's first second. Each frame is timed whole (the game's work and the draw
-// and show); a 60 Hz screen gives it 16.7 ms. maxFrameMs is the slowest frame of all the runs,
-// overBudget how many frames a run took longer than that, maxFrameCpuMs the slowest frame's own
-// processor time (the window's picture sent to the X server not counted).
+// A whole first attempt at the benchmark's screen size (1080x1920 and 540x960), frame by frame as
+// the player sees it, in five phases: the stroke drawn (draw), the rope tightening until the verdict
+// (tighten), the win with the character's emoji bubble and the flying coins until the end screen
+// opens (win), the end screen until NEXT shows and two seconds more of it, as a player looks at it
+// (end), and NEXT with the next level's first second (next). Each frame is timed whole (the game's
+// work and the draw and show); a 60 Hz screen gives it 16.7 ms. maxFrameMs is the slowest frame of
+// all the runs, overBudget how many frames a run took longer than that, maxFrameCpuMs the slowest
+// frame's own processor time (the window's picture sent to the X server not counted); the same per
+// phase as <phase>MaxMs, <phase>MaxCpuMs and <phase>Over.
 void BM_AttemptFrames(benchmark::State& state, Output output) {
   RegisterGameComponents();
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   lasso::SessionOptions options{LASSO_DEFAULT_DATA, 0, lasso::Display::None, width, height, false};
   const std::vector<engine::Vec2> stroke = lasso::ParseStroke(kWin);
+  enum Phase { Draw, Tighten, Win, End, Next, kPhases };
+  static constexpr const char* kPhaseNames[kPhases] = {"draw", "tighten", "win", "end", "next"};
+  constexpr int kEndLookFrames = 120;  // the end screen looked at after NEXT shows
   int slowestCpuAt = 0, nextAt = 0;  // frames after the stroke began
   double slowest = 0, slowestCpu = 0, budgetMs = engine::RunStats::kFrameBudgetMs;
+  double phaseSlowest[kPhases] = {}, phaseSlowestCpu[kPhases] = {};
+  int64_t phaseOver[kPhases] = {};
   int64_t over = 0, frames = 0;
   for (auto _ : state) {
     lasso::Attempt attempt(options, 0, {});
@@ -142,6 +155,7 @@ void BM_AttemptFrames(benchmark::State& state, Output output) {
     world.Frames(3);  // the whole screen drawn once, as the window's first frames do
     double runSlowest = 0;
     int runFrames = 0;
+    Phase phase = Draw;
     auto frame = [&] {
       const double cpuBegin = ThreadCpuMs();
       auto begin = std::chrono::steady_clock::now();
@@ -153,16 +167,32 @@ void BM_AttemptFrames(benchmark::State& state, Output output) {
       runSlowest = std::max(runSlowest, ms);
       over += ms > budgetMs;
       ++frames;
+      phaseSlowest[phase] = std::max(phaseSlowest[phase], ms);
+      phaseSlowestCpu[phase] = std::max(phaseSlowestCpu[phase], cpu);
+      phaseOver[phase] += ms > budgetMs;
     };
     attempt.session().ScriptStroke(stroke);
     engine::Button* next = nullptr;
-    for (int i = 0; i < 60 * 60 && !(next = ShownButton(world, "NextButton")); ++i) frame();
+    for (int i = 0; i < 60 * 60 && !(next = ShownButton(world, "NextButton")); ++i) {
+      // The phase of the coming frame, from what the last one left.
+      if (phase == Draw && runFrames > static_cast<int>(stroke.size())) phase = Tighten;
+      if (phase == Tighten && attempt.Report().decided) phase = Win;
+      if (phase == Win && ShownObject(world, "WinNoti")) phase = End;
+      frame();
+    }
     if (!next) {
       state.SkipWithError("the win screen's NEXT never came");
       return;
     }
+    phase = End;
+    for (int i = 0; i < kEndLookFrames; ++i) frame();
     nextAt = runFrames;
+    if (!(next = ShownButton(world, "NextButton"))) {
+      state.SkipWithError("NEXT went away on its own");
+      return;
+    }
     next->Click();
+    phase = Next;
     for (int i = 0; i < 60; ++i) frame();
     slowest = std::max(slowest, runSlowest);
     state.SetIterationTime(runSlowest / 1000);  // the figure that counts: the run's slowest frame
@@ -174,6 +204,12 @@ void BM_AttemptFrames(benchmark::State& state, Output output) {
   state.counters["nextAtFrame"] = nextAt;           // the frame NEXT was clicked before
   state.counters["overBudget"] = benchmark::Counter(static_cast<double>(over), benchmark::Counter::kAvgIterations);
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  for (int p = 0; p < kPhases; ++p) {
+    state.counters[std::string(kPhaseNames[p]) + "MaxMs"] = phaseSlowest[p];
+    state.counters[std::string(kPhaseNames[p]) + "MaxCpuMs"] = phaseSlowestCpu[p];
+    state.counters[std::string(kPhaseNames[p]) + "Over"] =
+        benchmark::Counter(static_cast<double>(phaseOver[p]), benchmark::Counter::kAvgIterations);
+  }
 }
 
 // As many draws in every run and build: each draw moves the world on, so a run of its own length

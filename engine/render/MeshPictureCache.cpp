@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Pixels.h"
+#include "engine/render/TriangleSpans.h"
 #include "engine/util/Fnv1a.h"
 
 namespace engine {
@@ -76,14 +77,18 @@ SDL_Texture* MeshPictureCache::Find(const SDL_Vertex* vertices, int vertexCount,
   Entry& e = it->second;
   const int seen = e.lastFrame;
   e.lastFrame = _frame;
+  if (fresh || seen < _frame - 1) e.stillSince = _frame;  // new, or back after frames unseen
   if (fresh) return nullptr;
   if (!e.texture) {
     if (seen == _frame) return nullptr;  // a twin earlier in this same frame; the next frame makes the picture
     size_t size = static_cast<size_t>(place.w) * place.h * 4;
     if (_bytes + size > _maxBytes) return nullptr;
     const int64_t pixels = static_cast<int64_t>(place.w) * place.h;
-    if (_made > 0 && _madePixels + pixels > static_cast<int64_t>(screenW) * screenH / kMadePerFrameDivisor)
-      return nullptr;  // a later frame makes it
+    const int64_t budget = static_cast<int64_t>(screenW) * screenH / kMadePerFrameDivisor;
+    // A picture over a frame's budget costs a frame of its own to make: only for a mesh that has
+    // stayed still a while, not one that rests for a frame or two between moves (a spinning sunburst).
+    if (pixels > budget && _frame > kLargeStillFrames && _frame - e.stillSince < kLargeStillFrames) return nullptr;
+    if (_made > 0 && _madePixels + pixels > budget) return nullptr;  // a later frame makes it
     e.texture = Rasterise(vertices, vertexCount, indices, indexCount, place);
     if (!e.texture) return nullptr;
     e.place = place;
@@ -112,7 +117,8 @@ SDL_Texture* MeshPictureCache::Rasterise(const SDL_Vertex* vertices, int vertexC
       v.position.x -= static_cast<float>(place.x);
       v.position.y -= static_cast<float>(place.y);
     }
-    SDL_RenderGeometry(soft, nullptr, moved.data(), vertexCount, indices, indexCount);
+    const SDL_Rect all{0, 0, place.w, place.h};
+    FillTriangles(soft, moved.data(), vertexCount, indices, indexCount, all, _rows);
     SDL_RenderFlush(soft);
     SDL_DestroyRenderer(soft);
     // Blending over nothing leaves colour × alpha: divide it out, so copying the picture over the

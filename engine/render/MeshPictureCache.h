@@ -2,8 +2,9 @@
 // software renderer, and Mesa's llvmpipe behind the window on machines without a GPU), while most
 // of a screen does not change from one frame to the next. A mesh handed over unchanged (the same
 // screen-pixel vertices relative to whole pixels, colours and triangles) in two frames running is
-// rasterised once, by SDL's software renderer, into a picture of its bounding box on screen, and is
-// drawn from then on by copying that picture at the same whole-pixel place, which looks the same:
+// rasterised once (a large one only once it has stayed still a while), by SDL's software renderer,
+// into a picture of its bounding box on screen, and is drawn from then on by copying that picture
+// at the same whole-pixel place, which looks the same:
 // the picture keeps each pixel's coverage and its blended colour (stored un-premultiplied, so
 // translucent layers over nothing come out as they did over the screen). Pictures not drawn for a
 // couple of frames are released; their total size is capped, and so is what one frame makes.
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,10 @@ class MeshPictureCache {
   // size): a screen that comes in whole (a bubble, a panel) has its pictures made over a few frames
   // instead of all in its second one. The rest draw as triangles until their turn.
   static constexpr int kMadePerFrameDivisor = 64;  // screen area / this, in pixels
+  // A mesh larger than that budget gets its picture only once it has been drawn unchanged for this
+  // many frames running, except in the cache's first frames (a scene's, a new screen size's), when
+  // nothing has moved yet and what repeats is the still screen being put up.
+  static constexpr int kLargeStillFrames = 12;
 
   // `maxBytes`: the pictures' total size at most.
   MeshPictureCache(SDL_Renderer* renderer, size_t maxBytes);
@@ -50,6 +56,7 @@ class MeshPictureCache {
     SDL_Texture* texture = nullptr;
     SDL_Rect place{};
     int lastFrame = 0;
+    int stillSince = 0;  // the first of the frames running in which it was drawn unchanged
   };
   SDL_Texture* Rasterise(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                          const SDL_Rect& place);
@@ -63,6 +70,7 @@ class MeshPictureCache {
   int64_t _madePixels = 0;  // this frame
   int _frame = 0;
   std::unordered_map<uint64_t, Entry> _entries;  // by the mesh's hash
+  std::vector<SDL_Rect> _rows;  // scratch for FillTriangles
 };
 
 }  // namespace engine

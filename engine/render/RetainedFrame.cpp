@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/render/Pixels.h"
+#include "engine/render/TriangleSpans.h"
 #include "engine/util/Fnv1a.h"
 
 namespace engine {
@@ -56,7 +58,10 @@ SDL_Rect Around(float x0, float y0, float x1, float y1) {
 }  // namespace
 
 RetainedFrame::RetainedFrame(SDL_Renderer* renderer, bool outputKeeps)
-    : _renderer(renderer), _outputKeeps(outputKeeps) {}
+    : _renderer(renderer), _outputKeeps(outputKeeps) {
+  SDL_RendererInfo info{};
+  _spans = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
 
 RetainedFrame::~RetainedFrame() {
   if (_canvas) SDL_DestroyTexture(_canvas);
@@ -77,6 +82,8 @@ void RetainedFrame::Begin(int width, int height) {
     _fresh = true;
   }
   std::swap(_ops, _previous);
+  std::swap(_vertices, _previousVertices);
+  std::swap(_indices, _previousIndices);
   _ops.clear();
   _vertices.clear();
   _indices.clear();
@@ -159,22 +166,56 @@ void RetainedFrame::Copy(SDL_Texture* texture, uint64_t textureId, const SDL_FRe
 void RetainedFrame::Damage(SDL_Rect r) {
   r = Intersect(r, {0, 0, _width, _height});
   if (Empty(r)) return;
-  // Kept disjoint, so no operation is replayed twice over the same pixel.
-  for (size_t i = 0; i < _damage.size();) {
-    if (SDL_HasIntersection(&_damage[i], &r)) {
-      r = Union(r, _damage[i]);
-      _damage.erase(_damage.begin() + static_cast<long>(i));
-      i = 0;
-    } else {
-      ++i;
+  // Kept disjoint, so no operation is replayed twice over the same pixel: a rectangle that meets
+  // others takes them in. Past kMaxDamage it is joined to the one whose box round both grows least.
+  for (;;) {
+    for (size_t i = 0; i < _damage.size();) {
+      if (SDL_HasIntersection(&_damage[i], &r)) {
+        r = Union(r, _damage[i]);
+        _damage.erase(_damage.begin() + static_cast<long>(i));
+        i = 0;
+      } else {
+        ++i;
+      }
     }
+    if (static_cast<int>(_damage.size()) < kMaxDamage) break;
+    size_t best = 0;
+    int64_t bestGrowth = INT64_MAX;
+    for (size_t i = 0; i < _damage.size(); ++i) {
+      const SDL_Rect u = Union(r, _damage[i]);
+      const int64_t growth = int64_t{u.w} * u.h - int64_t{_damage[i].w} * _damage[i].h;
+      if (growth < bestGrowth) best = i, bestGrowth = growth;
+    }
+    r = Union(r, _damage[best]);
+    _damage.erase(_damage.begin() + static_cast<long>(best));
   }
   _damage.push_back(r);
-  if (static_cast<int>(_damage.size()) > kMaxDamage) {
-    SDL_Rect all = _damage[0];
-    for (const SDL_Rect& d : _damage) all = Union(all, d);
-    _damage = {all};
+}
+
+void RetainedFrame::Damage(const Op& op, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+  if (op.kind != Kind::Geometry) return Damage(op.shown);
+  // A mesh of pieces far apart (confetti, sparkles) is damaged piece by piece, not as the box round
+  // them all, which would take in whatever lies between. A piece: triangles in a row whose boxes meet.
+  const SDL_Vertex* v = vertices.data() + op.firstVertex;
+  const int* index = indices.data() + op.firstIndex;
+  _pieces.clear();
+  int64_t area = 0;
+  const int64_t whole = int64_t{op.shown.w} * op.shown.h;
+  for (int i = 0; i + 2 < op.indexCount; i += 3) {
+    const SDL_FPoint &a = v[index[i]].position, &b = v[index[i + 1]].position, &c = v[index[i + 2]].position;
+    const SDL_Rect box = Around(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+                                std::max({a.y, b.y, c.y}));
+    if (!_pieces.empty() && SDL_HasIntersection(&_pieces.back(), &box)) {
+      _pieces.back() = Union(_pieces.back(), box);
+      continue;
+    }
+    if (!_pieces.empty()) area += int64_t{_pieces.back().w} * _pieces.back().h;
+    if (static_cast<int>(_pieces.size()) == kMaxPieces || 2 * area > whole) return Damage(op.shown);
+    _pieces.push_back(box);
   }
+  if (!_pieces.empty()) area += int64_t{_pieces.back().w} * _pieces.back().h;
+  if (2 * area > whole) return Damage(op.shown);
+  for (const SDL_Rect& piece : _pieces) Damage(Intersect(piece, op.shown));
 }
 
 void RetainedFrame::Replay(const Op& op, const SDL_Rect& area) {
@@ -200,6 +241,10 @@ void RetainedFrame::Replay(const Op& op, const SDL_Rect& area) {
           if (!cut || reaches(i)) _picked.insert(_picked.end(), indices + i, indices + i + 3);
         if (!_picked.empty())
           SDL_RenderGeometry(_renderer, op.texture, v, op.vertexCount, _picked.data(), static_cast<int>(_picked.size()));
+        break;
+      }
+      if (_spans) {
+        FillTriangles(_renderer, v, op.vertexCount, indices, op.indexCount, clip, _rects);
         break;
       }
       // Untextured triangles blend, except the opaque ones: those cover what is under them whole, so
@@ -237,6 +282,18 @@ void RetainedFrame::Replay(const Op& op, const SDL_Rect& area) {
   }
 }
 
+size_t RetainedFrame::FirstShownIn(const SDL_Rect& area) const {
+  // The last opaque fill over the whole area (the end screen's backdrop over the level) decides
+  // every pixel there by itself: what came before it need not be drawn again.
+  for (size_t k = _ops.size(); k-- > 0;) {
+    const Op& op = _ops[k];
+    if (op.kind == Kind::Fill && (op.color.a == 255 || op.blend == SDL_BLENDMODE_NONE) &&
+        (op.blend == SDL_BLENDMODE_NONE || op.blend == SDL_BLENDMODE_BLEND) && Inside(area, op.shown))
+      return k;
+  }
+  return 0;
+}
+
 bool RetainedFrame::End(bool alwaysCopy) {
   _damage.clear();
   const SDL_Rect whole{0, 0, _width, _height};
@@ -263,25 +320,25 @@ bool RetainedFrame::End(bool alwaysCopy) {
       for (size_t k = 1; k <= kLookAhead && inNew == 0 && i + k < n; ++k)
         if (same(_ops[i + k], _previous[j])) inNew = k;
       if (inOld != 0 && (inNew == 0 || inOld <= inNew)) {  // old operations gone
-        for (size_t k = 0; k < inOld; ++k) Damage(_previous[j + k].shown);
+        for (size_t k = 0; k < inOld; ++k) Damage(_previous[j + k], _previousVertices, _previousIndices);
         j += inOld;
       } else if (inNew != 0) {  // new operations came
-        for (size_t k = 0; k < inNew; ++k) Damage(_ops[i + k].shown);
+        for (size_t k = 0; k < inNew; ++k) Damage(_ops[i + k], _vertices, _indices);
         i += inNew;
       } else {  // changed in place
-        Damage(_ops[i++].shown);
-        Damage(_previous[j++].shown);
+        Damage(_ops[i++], _vertices, _indices);
+        Damage(_previous[j++], _previousVertices, _previousIndices);
       }
     }
-    for (; i < n; ++i) Damage(_ops[i].shown);
-    for (; j < m; ++j) Damage(_previous[j].shown);
+    for (; i < n; ++i) Damage(_ops[i], _vertices, _indices);
+    for (; j < m; ++j) Damage(_previous[j], _previousVertices, _previousIndices);
   }
   _damagedPixels = 0;
   for (const SDL_Rect& d : _damage) _damagedPixels += d.w * d.h;
   const bool changed = !_damage.empty();
   if (_outputKeeps) {
     for (const SDL_Rect& d : _damage)
-      for (const Op& op : _ops) Replay(op, d);
+      for (size_t k = FirstShownIn(d); k < _ops.size(); ++k) Replay(_ops[k], d);
     SDL_RenderSetClipRect(_renderer, nullptr);
     _fresh = false;
     return changed;
@@ -294,7 +351,7 @@ bool RetainedFrame::End(bool alwaysCopy) {
   if (changed) {
     SDL_SetRenderTarget(_renderer, _canvas);
     for (const SDL_Rect& d : _damage)
-      for (const Op& op : _ops) Replay(op, d);
+      for (size_t k = FirstShownIn(d); k < _ops.size(); ++k) Replay(_ops[k], d);
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderTarget(_renderer, nullptr);
     _fresh = false;

@@ -2,7 +2,8 @@
 // operations (triangles, filled rectangles, texture copies, each with its clip rect) instead of
 // handing them to SDL at once. The list is matched with the previous frame's in order, operation
 // by equal operation (looking a little ahead where operations came or went): the screen boxes of
-// those left unmatched, old and new, make the damaged region (a few disjoint rectangles). Only the
+// those left unmatched, old and new, make the damaged region (disjoint rectangles; a mesh of pieces
+// far apart, such as confetti, gives the boxes of its pieces, not the box round them all). Only the
 // operations that touch it are replayed there, clipped to it, into a picture of the whole screen
 // kept between frames, and that picture is copied to the output. An
 // output that keeps its pixels itself (a surface in memory) is that picture: the damage is replayed
@@ -12,6 +13,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +21,8 @@ namespace engine {
 
 class RetainedFrame {
  public:
-  static constexpr int kMaxDamage = 6;  // rectangles; more are merged into their bounding box
+  static constexpr int kMaxDamage = 32;  // rectangles; past it the nearest two are joined
+  static constexpr int kMaxPieces = 256;  // pieces of one mesh damaged apart; more: its whole box
 
   // `outputKeeps`: the renderer's output holds what was drawn into it until it is drawn over.
   explicit RetainedFrame(SDL_Renderer* renderer, bool outputKeeps = false);
@@ -62,18 +65,25 @@ class RetainedFrame {
   };
   void Add(Op op, SDL_Rect box);
   void Damage(SDL_Rect r);
+  // The places of one operation, of the frame whose vertices and indices are given.
+  void Damage(const Op& op, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
   void Replay(const Op& op, const SDL_Rect& area);
+  // The first operation that shows in `area`: the last opaque fill covering it, else the first.
+  size_t FirstShownIn(const SDL_Rect& area) const;
 
   SDL_Renderer* _renderer;
   bool _outputKeeps;
+  bool _spans = false;  // SDL's software renderer: one-colour triangles filled as rows of pixels
   SDL_Texture* _canvas = nullptr;
   int _width = 0, _height = 0;
   bool _fresh = true;  // the kept picture holds nothing yet
   SDL_Rect _clip{};
   std::vector<Op> _ops, _previous;
-  std::vector<SDL_Vertex> _vertices;
-  std::vector<int> _indices;
+  std::vector<SDL_Vertex> _vertices, _previousVertices;
+  std::vector<int> _indices, _previousIndices;
   std::vector<int> _picked;  // scratch: the triangles of one operation that reach the damage
+  std::vector<SDL_Rect> _rects;  // scratch for FillTriangles
+  std::vector<SDL_Rect> _pieces;  // scratch: the pieces of one mesh
   std::vector<SDL_Rect> _damage;
   int _damagedPixels = 0;
 };
