@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -42,6 +43,9 @@
 #include "game/ui/UIController.h"
 #include "src/JourneyInput.h"
 #include "src/LevelValidator.h"
+#include "src/editor/EditorDriver.h"
+#include "src/editor/EditorView.h"
+#include "src/editor/LevelEditor.h"
 
 extern char** environ;
 
@@ -123,6 +127,53 @@ bool IsState(const std::string& s) {
   return s == "loading" || s == "home" || s == "playing" || s == "won" || s == "lost";
 }
 
+constexpr const char* kEditorSteps =
+    "open, new, place, select, move, rotate, scale, duplicate, delete, undo, redo, time, ink, world, grid, play, "
+    "back, save";
+
+// `edit place gem 0,1` and the like drive the level editor; `edit FILE OLD => NEW` changes a data file.
+bool IsEditorStep(const JourneyStep& s) {
+  static const std::set<std::string> verbs = {"open", "new",  "place", "select", "move", "rotate",
+                                              "scale", "duplicate", "delete", "undo", "redo", "time",
+                                              "ink", "world", "grid", "play", "back", "save"};
+  return s.words.size() >= 2 && verbs.count(s.words[1]) && s.text.find(" => ") == std::string::npos;
+}
+
+void CheckEditorStep(const JourneyStep& s) {
+  auto bad = [&](const std::string& why) { throw JourneyError{s.line, "edit " + s.words[1] + " " + why}; };
+  const auto& w = s.words;
+  const std::string& what = w[1];
+  engine::Vec2 point;
+  float number = 0;
+  int whole = 0;
+  if (what == "open" || what == "new") {
+    if (w.size() != 3 || !ParseInt(w[2], whole) || whole < 0) bad("takes a catalogue place (0 or more)");
+  } else if (what == "place") {
+    if (w.size() != 4 || !ParsePoint(w[3], point)) bad("takes a kind of piece and world units X,Y");
+  } else if (what == "select" || what == "move") {
+    if (w.size() != 3 || !ParsePoint(w[2], point)) bad("takes world units X,Y");
+  } else if (what == "rotate") {
+    if (w.size() != 3 || !ParseFloat(w[2], number) || std::fabs(number) > 3600) bad("takes degrees (at most 3600 either way)");
+  } else if (what == "scale") {
+    if (w.size() != 3 || !ParseFloat(w[2], number) || !(number > 0) || number > 100) bad("takes a factor above 0 (at most 100)");
+  } else if (what == "time") {
+    if (w.size() != 3 || !ParseInt(w[2], whole) || whole < LevelDocument::kMinTime || whole > LevelDocument::kMaxTime)
+      bad("takes whole seconds from " + std::to_string(LevelDocument::kMinTime) + " to " +
+          std::to_string(LevelDocument::kMaxTime));
+  } else if (what == "ink") {
+    if (w.size() != 3 || !ParseInt(w[2], whole) || whole < 0 || whole > LevelDocument::kMaxInk)
+      bad("takes rope nodes from 0 (the game's own) to " + std::to_string(LevelDocument::kMaxInk));
+  } else if (what == "world") {
+    if (w.size() < 3) bad("takes a world's name");
+  } else if (what == "grid") {
+    if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) bad("takes on or off");
+  } else if (what == "save") {
+    if (w.size() > 3 || (w.size() == 3 && w[2] != "twice")) bad("takes nothing or twice");
+  } else if (w.size() != 2) {
+    bad("takes nothing");
+  }
+}
+
 // Checks one line's shape, so a typo fails before anything is played.
 void CheckStep(const JourneyStep& s) {
   auto bad = [&](const std::string& why) { throw JourneyError{s.line, why}; };
@@ -160,9 +211,11 @@ void CheckStep(const JourneyStep& s) {
     if (w.size() != 3 || !ParseInt(w[2], value)) bad("pref takes a key and a whole number");
   } else if (verb == "watch") {
     if (w.size() != 1) bad("watch takes nothing");
+  } else if (verb == "edit" && IsEditorStep(s)) {
+    CheckEditorStep(s);
   } else if (verb == "edit") {
     if (w.size() < 3 || s.text.find(" => ") == std::string::npos)
-      bad("edit takes a data file and OLD => NEW");
+      bad("edit takes a data file and OLD => NEW, or an editor step (" + std::string(kEditorSteps) + ")");
   } else if (verb == "write") {
     if (w.size() < 2) bad("write takes a data file and the text it is to hold");
   } else if (verb == "solve" || verb == "relaunch" || verb == "launch") {
@@ -359,12 +412,14 @@ std::string SelfPath() {
 // its own, which must not share this process's scene. The journey waits for its verdict: the search
 // is bounded by its number of tries, so the wall-clock limit, which a busy machine can reach, is set
 // to the longest the validator takes.
-nlohmann::json RunSolver(int level, uint32_t seed) {
+nlohmann::json RunSolver(int level, uint32_t seed, const std::filesystem::path& data) {
   std::string exe = SelfPath(), levelText = std::to_string(level), seedText = std::to_string(seed);
+  std::string dataText = data.string();  // the folder the journey plays on: a watched or edited copy
   std::vector<char*> argv = {exe.data(), const_cast<char*>("validate-levels"), const_cast<char*>("--level"),
                              levelText.data(), const_cast<char*>("--json"), const_cast<char*>("--jobs"),
                              const_cast<char*>("1"), const_cast<char*>("--seed"), seedText.data(),
-                             const_cast<char*>("--time-limit"), const_cast<char*>("86400"), nullptr};
+                             const_cast<char*>("--time-limit"), const_cast<char*>("86400"),
+                             const_cast<char*>("--assets"), dataText.data(), nullptr};
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("cannot start the solver: no pipe");
   posix_spawn_file_actions_t actions;
@@ -497,10 +552,15 @@ void Journey::Launch(bool asPlayer) {
     session.keepLog = engine::Log::Enabled();
   }
   _session = std::make_unique<GameSession>(session);
-  AdNetworks::SetScripted(true);  // in the window too: the script answers the ads
-  engine::World& world = _session->world();
   if (!asPlayer && (!MsgBus::_ || !UIController::_ || !LevelLoader::_))
     throw std::runtime_error("the GamePlay scene lacks its bus, UI controller or level loader");
+  BindSession();
+}
+
+void Journey::BindSession() {
+  _input.reset();
+  AdNetworks::SetScripted(true);  // in the window too: the script answers the ads
+  engine::World& world = _session->world();
   engine::GameObject* holder = world.CreateGameObject("JourneyWatch");
   world.DontDestroyOnLoad(holder);  // it hears the game scene that the loading screen brings in
   _watch = holder->AddComponent<Watch>();
@@ -543,6 +603,7 @@ void Journey::Frame() {
   _input->Feed({false, _pointer});
   _session->Frame();
   ++_frames;
+  if (_driver && _driver->AfterFrame()) BindSession();  // a button played the level or came back
   AttachWatch();
 }
 
@@ -587,6 +648,8 @@ void Journey::Step(const JourneyStep& s) {
     engine::Prefs::Save();
   } else if (verb == "watch") {
     WatchDataCopy();
+  } else if (verb == "edit" && IsEditorStep(s)) {
+    EditorStep(s);
   } else if (verb == "edit" || verb == "write") {
     EditData(s);
   } else if (verb == "net") {
@@ -815,7 +878,7 @@ void Journey::Solve() {
   LevelLoader& loader = *LevelLoader::_;
   if (!loader.data || loader.data->Count() == 0) throw Failure{"the scene has no level catalogue"};
   const int entry = LevelLoader::LevelIndex(engine::Prefs::GetInt("Level", 0), loader.data->Count());
-  nlohmann::json verdict = RunSolver(entry, _options.session.seed);
+  nlohmann::json verdict = RunSolver(entry, _options.session.seed, _session->world().assets().dataDir());
   if (!verdict.value("solved", false))
     throw Failure{"the solver found no winning stroke for catalogue entry " + std::to_string(entry) + " (" +
                   verdict.value("error", std::string("unsolved")) + ")"};
@@ -831,15 +894,106 @@ void Journey::CarefulLoop(const std::vector<std::string>& w) {
   Stroke(loop);
 }
 
-void Journey::WatchDataCopy() {
-  if (!_dataCopy.empty()) throw Failure{"the journey plays on a watched copy already"};
+void Journey::CopyDataFolder() {
   char pattern[] = "/tmp/lasso-journey-data-XXXXXX";
   if (!mkdtemp(pattern)) throw Failure{"cannot make a folder under /tmp for the copy"};
   _dataCopy = pattern;
   std::filesystem::copy(_options.session.gameData, _dataCopy, std::filesystem::copy_options::recursive);
   _options.session.gameData = _dataCopy;
+}
+
+void Journey::WatchDataCopy() {
+  if (!_dataCopy.empty()) throw Failure{"the journey plays on a copy of the data folder already"};
+  CopyDataFolder();
   _options.session.watch = true;
   Launch();
+}
+
+void Journey::EditorStep(const JourneyStep& s) {
+  const auto& w = s.words;
+  const std::string& what = w[1];
+  if (what == "open" || what == "new") {
+    // What the editor saves goes into a copy: the game's own data stays as it is.
+    if (_dataCopy.empty()) CopyDataFolder();
+    int place = 0;
+    ParseInt(w[2], place);
+    try {
+      if (!_editor) _editor = std::make_unique<LevelEditor>(_dataCopy);
+      if (what == "open") _editor->Open(place);
+      else _editor->New(place);
+    } catch (const std::runtime_error& e) {
+      throw Failure{e.what()};
+    }
+    if (!_driver) _driver = std::make_unique<EditorDriver>(_options.session, *_editor, _session);
+    _driver->Edit();
+    BindSession();
+    Frame();
+    return;
+  }
+  if (!_editor) throw Failure{"there is no level in the editor: 'edit new AT' or 'edit open N' first"};
+  if (what == "back") {
+    if (!_driver->playing()) throw Failure{"the editor is not playing the level"};
+    _driver->Edit();
+    BindSession();
+    Frame();
+    return;
+  }
+  if (_driver->playing()) throw Failure{"the level is being played: 'edit back' first"};
+  LevelDocument& doc = _editor->document();
+  engine::Vec2 point;
+  float number = 0;
+  int whole = 0;
+  try {
+    if (what == "place") {
+      ParsePoint(w[3], point);
+      doc.Place(w[2], point);
+    } else if (what == "select") {
+      ParsePoint(w[2], point);
+      if (!doc.SelectAt(point)) throw Failure{"there is no piece at " + w[2]};
+    } else if (what == "move") {
+      ParsePoint(w[2], point);
+      doc.Move(point);
+    } else if (what == "rotate") {
+      ParseFloat(w[2], number);
+      doc.Rotate(number);
+    } else if (what == "scale") {
+      ParseFloat(w[2], number);
+      doc.Scale(number);
+    } else if (what == "duplicate") {
+      doc.Duplicate();
+    } else if (what == "delete") {
+      doc.Delete();
+    } else if (what == "undo") {
+      if (!doc.Undo()) throw Failure{"there is nothing to undo"};
+    } else if (what == "redo") {
+      if (!doc.Redo()) throw Failure{"there is nothing to redo"};
+    } else if (what == "time") {
+      ParseInt(w[2], whole);
+      doc.SetTime(whole);
+    } else if (what == "ink") {
+      ParseInt(w[2], whole);
+      doc.SetInk(whole);
+    } else if (what == "world") {
+      const std::string name = RestAfter(s.text, 2);
+      const auto& worlds = _editor->worlds();
+      if (std::find(worlds.begin(), worlds.end(), name) == worlds.end())
+        throw Failure{"the catalogue has no world '" + name + "'"};
+      doc.SetWorld(name);
+    } else if (what == "grid") {
+      doc.snap = w[2] == "on";
+    } else if (what == "save") {
+      if (!_driver->Save(w.size() == 3)) throw Failure{_editor->status};
+    } else if (what == "play") {
+      _driver->Play();
+      BindSession();
+    }
+  } catch (const EditRefused& e) {
+    throw Failure{e.what()};
+  } catch (const std::runtime_error& e) {
+    throw Failure{e.what()};
+  }
+  if (EditorView* view = _session->world().FindObjectOfType<EditorView>()) view->Refresh();
+  Frame();
 }
 
 void Journey::EditData(const JourneyStep& s) {

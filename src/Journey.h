@@ -54,6 +54,20 @@
 //   write FILE TEXT              in the watched copy, the data file holds just TEXT
 //   wait for reload [20]         until the game has read the edited file again (at most 20 s)
 //   expect notice TEXT | none    the reload line at the bottom of the screen shows TEXT, or no line
+//   edit new 64                  the level editor (`lasso edit`) on a copy of the data folder, with a
+//                                new level to go in at catalogue place 64 (0-based); `edit open 5`
+//                                edits catalogue entry 5 instead. Then, on its screen:
+//   edit place gem 0,1           a piece of that kind (data/levels/pieces.json) at world units 0,1
+//   edit select 0,1              the piece there (fails when there is none)
+//   edit move 1,2 | edit rotate 15 | edit scale 1.5 | edit duplicate | edit delete
+//                                the selected piece moved (kept on screen), turned (degrees
+//                                anticlockwise), sized, copied beside itself, removed
+//   edit undo | edit redo        a step of the history (fails when there is none)
+//   edit time 20 | edit ink 80   the level's time limit in seconds; its ink in rope nodes (0: the game's)
+//   edit world Sunset | edit grid off
+//   edit save [twice]            written to the catalogue's own files (fails as the screen says why)
+//   edit play | edit back        the level as it stands in the game scene, the start pressed; back to
+//                                the editor as it was
 //   repeat 3 … end               the lines between, three times (nested at most 16 deep; a script
 //                                runs at most a million steps, repeats counted out)
 // Blank lines and lines starting with # are skipped.
@@ -108,6 +122,9 @@ class Journey {
  private:
   class Watch;
   void Launch(bool asPlayer = false);
+  void BindSession();  // the journey's watch and input on the session now in _session
+  void EditorStep(const JourneyStep& step);
+  void CopyDataFolder();
   void AttachWatch();
   void Step(const JourneyStep& step);
   void Frame();
@@ -132,6 +149,8 @@ class Journey {
   JourneyOptions _options;
   engine::KeyValueStore& _store;
   std::unique_ptr<GameSession> _session;
+  std::unique_ptr<class LevelEditor> _editor;   // once an `edit new` or `edit open` has run
+  std::unique_ptr<class EditorDriver> _driver;  // its screens, in _session
   std::unique_ptr<class JourneyInput> _input;
   Watch* _watch = nullptr;
   bool _watchAttached = false;  // subscribed to the game scene's bus

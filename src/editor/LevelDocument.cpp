@@ -126,8 +126,9 @@ void RenameIds(Json& j, const std::map<std::string, std::string>& names) {
 }
 
 bool IsTrashContainer(const Json& o) { return o.value("id", std::string()) == "trash"; }
+// Waypoints are bare markers: no components, no children.
 bool IsPiece(const Json& o) {
-  return o.is_object() && !IsTrashContainer(o) && o.contains("components") &&
+  return o.is_object() && !IsTrashContainer(o) && (o.contains("components") || o.contains("children")) &&
          !HasComponent(o, {"CheckToShowTutorial", "LevelInk"});
 }
 
@@ -260,9 +261,12 @@ int LevelDocument::RequireSelection() const {
 }
 
 void LevelDocument::Edit() {
+  ++_version;
+  _changed = true;
+  if (_gesture && _gestureStarted) return;
+  _gestureStarted = _gesture;
   _undo.push_back(_now);
   _redo.clear();
-  _changed = true;
 }
 
 Vec2 LevelDocument::Snapped(Vec2 p) const {
@@ -465,6 +469,7 @@ bool LevelDocument::Undo() {
   _now = std::move(_undo.back());
   _undo.pop_back();
   _changed = true;
+  ++_version;
   return true;
 }
 
@@ -474,7 +479,14 @@ bool LevelDocument::Redo() {
   _now = std::move(_redo.back());
   _redo.pop_back();
   _changed = true;
+  ++_version;
   return true;
+}
+
+std::string LevelDocument::JsonLine(const Json& value) {
+  std::string out;
+  Dump(value, out);
+  return out;
 }
 
 std::string LevelDocument::LevelText(const Json& level) {

@@ -67,6 +67,9 @@ class LevelDocument {
   void SetTime(int seconds);
   void SetInk(int nodes);  // 0 takes the level's own ink away
   void SetWorld(const std::string& world);
+  // The edits between these are one step of the history: a drag, however many frames it takes.
+  void BeginGesture() { _gesture = true, _gestureStarted = false; }
+  void EndGesture() { _gesture = false; }
   bool Undo();  // false when there is nothing to undo
   bool Redo();
   bool CanUndo() const { return !_undo.empty(); }
@@ -77,6 +80,8 @@ class LevelDocument {
 
   // The template as the level generator lays it out: one child a line.
   static std::string LevelText(const nlohmann::ordered_json& level);
+  // One value on one line, spaced as the generator's (Python's json.dumps).
+  static std::string JsonLine(const nlohmann::ordered_json& value);
 
  private:
   struct PieceRef {
@@ -105,6 +110,11 @@ class LevelDocument {
   State _now;
   std::vector<State> _undo, _redo;
   bool _changed = false;
+  bool _gesture = false, _gestureStarted = false;
+  int _version = 0;  // counts every change, so a view knows when to draw the level again
+
+ public:
+  int version() const { return _version; }
 };
 
 }  // namespace lasso

@@ -1,0 +1,82 @@
+// The level editor as a tool, apart from any scene: which catalogue entry is edited (or where a new
+// level goes), the document, reading and writing the catalogue's own level files, and the play
+// folder: a copy of the data folder in which the level as it stands is the catalogue's entry, for
+// the real game scene to play without anything being saved.
+//
+// The editor's screen (EditorView) and the played game are Worlds made and ended by the program
+// (EditorSession); this object outlives them, so the state and the undo history come back intact.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/ScratchFolder.h"
+#include "src/editor/LevelDocument.h"
+#include "src/editor/PieceCatalogue.h"
+
+namespace lasso {
+
+class LevelEditor {
+ public:
+  // Edits the catalogue of `dataDir` (its levels/ folder). Throws std::runtime_error on bad data.
+  explicit LevelEditor(std::filesystem::path dataDir);
+  ~LevelEditor();
+
+  // Opens catalogue entry `entry` (0-based); std::runtime_error naming the fault when it cannot.
+  void Open(int entry);
+  // Starts a new level to go in at catalogue place `at` (0..Count()) when it is saved.
+  void New(int at);
+  int CatalogueCount() const;
+
+  LevelDocument& document() { return *_document; }
+  const PieceCatalogue& pieces() const { return _pieces; }
+  const std::vector<std::string>& worlds() const { return _worlds; }
+  int place() const { return _place; }  // the entry edited, or where the new level goes
+  bool isNew() const { return _isNew; }
+  const std::filesystem::path& dataDir() const { return _dataDir; }
+  // "Level 5" or "New level 65": what the screen's title says.
+  std::string Title() const;
+
+  // Writes the level file and its catalogue entry (time limit, world); a new level becomes an
+  // entry. Returns the level file written.
+  std::filesystem::path Save();
+
+  // The play folder with the level as it stands at its place in the catalogue; made on first use.
+  // The stored counter "Level" that plays it is place().
+  const std::filesystem::path& WritePlayFolder();
+
+  // What the screens ask of the program, done between frames (a World cannot end itself).
+  enum class Request { None, Play, Back, Save, New };
+  void Ask(Request r) { _request = r; }
+  Request TakeRequest() {
+    Request r = _request;
+    _request = Request::None;
+    return r;
+  }
+
+  std::string status;  // the line the editor's screen shows (what was done, or why not)
+
+ private:
+  nlohmann::ordered_json ReadCatalogue() const;
+  void WriteCatalogue(const std::filesystem::path& levelsDir, const nlohmann::ordered_json& catalogue) const;
+  std::string DefaultWorld(int at) const;
+
+  std::filesystem::path _dataDir;
+  PieceCatalogue _pieces;
+  std::vector<std::string> _worlds;
+  std::unique_ptr<LevelDocument> _document;
+  int _place = 0;
+  bool _isNew = false;
+  std::string _levelFile;  // data-relative template path of the entry edited
+  std::optional<ScratchFolder> _play;
+  std::filesystem::path _playDir;
+  Request _request = Request::None;
+};
+
+// The catalogue as the generator lays it out: one world and one entry a line.
+std::string CatalogueText(const nlohmann::ordered_json& catalogue);
+
+}  // namespace lasso
