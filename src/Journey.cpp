@@ -112,7 +112,13 @@ engine::Key KeyNamed(const std::string& name) {
       {"Escape", engine::Key::Escape}, {"Back", engine::Key::Escape}, {"Space", engine::Key::Space},
       {"Return", engine::Key::Return}, {"Tab", engine::Key::Tab},     {"Backspace", engine::Key::Backspace}};
   auto it = keys.find(name);
-  return it == keys.end() ? engine::Key::None : it->second;
+  if (it != keys.end()) return it->second;
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')  // the editor's letter keys
+    return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (name[0] - 'A'));
+  if (name == "Delete") return engine::Key::Delete;
+  if (name == "Minus") return engine::Key::Minus;
+  if (name == "Equals") return engine::Key::Equals;
+  return engine::Key::None;
 }
 
 engine::AdScript ScriptNamed(const std::string& how) {
@@ -250,7 +256,7 @@ void CheckStep(const JourneyStep& s) {
     if (eq == std::string::npos || eq == 0) bad("remote takes KEY=VALUE with no spaces");
   } else if (verb == "key") {
     if (w.size() != 2 || KeyNamed(w[1]) == engine::Key::None)
-      bad("key takes one of Escape, Back, Space, Return, Tab, Backspace");
+      bad("key takes one of Escape, Back, Space, Return, Tab, Backspace, Delete, Minus, Equals or a letter A to Z");
   } else if (verb == "expect") {
     if (w.size() < 2) bad("expect what?");
     const std::string& what = w[1];
@@ -461,13 +467,13 @@ nlohmann::json RunSolver(int level, uint32_t seed, const std::filesystem::path& 
 class Journey::Watch : public engine::Component {
  public:
   bool decided = false, won = false;
-  int clicks = 0;
+  int* clicks = nullptr;  // the journey's count, which outlives this World (a click may end it)
   void OnEnd(bool isWin, float) {
     if (decided) return;
     decided = true, won = isWin;
   }
   void OnAttempt() { decided = false; }
-  void OnClicked() { ++clicks; }
+  void OnClicked() { ++*clicks; }
 };
 
 namespace {
@@ -564,6 +570,7 @@ void Journey::BindSession() {
   engine::GameObject* holder = world.CreateGameObject("JourneyWatch");
   world.DontDestroyOnLoad(holder);  // it hears the game scene that the loading screen brings in
   _watch = holder->AddComponent<Watch>();
+  _watch->clicks = &_clicks;
   _watchAttached = false;
   AttachWatch();
   _input = _options.session.display == Display::Window ? WindowJourneyInput(world) : ScriptedJourneyInput(world);
@@ -755,7 +762,7 @@ void Journey::Click(const std::string& name) {
   if (std::string why = Unclickable(world, o, name, centre); !why.empty()) throw Failure{why};
   auto* button = o->GetComponent<engine::Button>();
   if (button) button->clicked.Subscribe(_watch, &Watch::OnClicked);
-  const int before = _watch->clicks;
+  const int before = _clicks;
   for (int i = 0; i < kTapFrames; ++i) {
     _input->Feed({true, centre});
     world.Frame();
@@ -767,7 +774,7 @@ void Journey::Click(const std::string& name) {
   engine::GameObject* after = clicked.get();
   engine::Button* still = !after || after->IsDestroying() ? nullptr : after->GetComponent<engine::Button>();
   if (still) still->clicked.Unsubscribe(_watch, &Watch::OnClicked);
-  if (button && _watch->clicks == before) throw Failure{"the tap did not click it (it let go while held)"};
+  if (button && _clicks == before) throw Failure{"the tap did not click it (it let go while held)"};
   SettleAds();
 }
 

@@ -17,7 +17,8 @@
 //   wheel -3 [NAME]              the mouse wheel turned 3 notches towards the player (down a list;
 //                                positive: away, up a list; fractions: a trackpad's smooth scroll) in
 //                                one frame, the pointer resting over NAME's centre or where it was
-//   key Escape                   the back key
+//   key Escape                   the back key (also Space, Return, Tab, Backspace, Delete, Minus,
+//                                Equals and the letters A to Z)
 //   ad finish|skip|fail          how the next shown ad ends (without one: every video fails); a tap
 //                                that shows a scripted ad waits until it is over and its result paid
 //   ad watch                     the next ad stays on screen for the script to look at and close
@@ -159,6 +160,7 @@ class Journey {
   int _reloadsBefore = 0;             // the reloads counted before the last edit
   engine::Vec2 _pointer;  // where the pointer rests between steps
   int _frames = 0;
+  int _clicks = 0;  // buttons clicked so far
   std::filesystem::path _remoteFolder;               // what `remote` serves from; gone with the journey
   std::map<std::string, std::string> _remoteValues;  // the settings it changed
 };

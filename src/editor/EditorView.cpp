@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -57,6 +58,26 @@ engine::GameObject* Build(engine::World& world, const Json& object, engine::Game
 void ClearChildren(engine::World& world, engine::GameObject* holder) {
   for (auto& child : holder->children())
     if (!child->IsDestroying()) world.Destroy(child.get());
+}
+
+// 1.5, 0.25, -2: at most two decimals, no trailing zeros.
+std::string Number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", std::round(v * 100) / 100 + 0.0f);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+std::string Describe(const LevelDocument& doc, int i) {
+  const Json& o = doc.PieceObject(i);
+  const Vec2 p = doc.PiecePoint(i);
+  const Json scale = o.value("scale", Json(1));
+  const std::string size = scale.is_number() ? Number(scale.get<float>())
+                                             : Number(scale[0].get<float>()) + " x " + Number(scale[1].get<float>());
+  return o.value("name", std::string("Piece")) + " at " + Number(p.x) + ", " + Number(p.y) + " · turned " +
+         Number(o.value("rotation", 0.0f)) + "° · size " + size;
 }
 
 std::vector<Vec2> BoxLine(WorldBox b) {
@@ -352,6 +373,8 @@ void EditorView::ShowLabels() {
   set(inkText, doc.ink() == 0 ? "Ink " + std::to_string(kDefaultInk) : "Ink " + std::to_string(doc.ink()));
   set(gridText, doc.snap ? "Grid on" : "Grid off");
   set(worldText, doc.world().empty() ? "No world" : doc.world());
+  const std::optional<int> sel = doc.selected();
+  set(pieceText, sel && *sel >= 0 && *sel < doc.PieceCount() ? Describe(doc, *sel) : "");
 }
 
 void EditorView::Register(engine::ComponentRegistry& registry) {
@@ -371,6 +394,7 @@ void EditorView::Register(engine::ComponentRegistry& registry) {
       .Field("inkText", &EditorView::inkText)
       .Field("gridText", &EditorView::gridText)
       .Field("worldText", &EditorView::worldText)
+      .Field("pieceText", &EditorView::pieceText)
       .Field("paletteColumns", &EditorView::paletteColumns)
       .Field("paletteOrigin", &EditorView::paletteOrigin)
       .Field("paletteCell", &EditorView::paletteCell)
