@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/LevelData.h"
 #include "src/editor/LevelEditor.h"
@@ -91,6 +92,7 @@ void EditorView::Attach(LevelEditor& editor) {
   _drawnVersion = -1;  // another document, or the same one on a new screen
   _drawnWorld = "\x01";
   world().clock().timeScale = 0;  // the level stands still while it is edited
+  if (anchor) _sceneAnchor = anchor->transform.position();
   DrawPalette();
   Refresh();
 }
@@ -311,6 +313,7 @@ void EditorView::DrawLevel() {
     ClearChildren(world(), levelHolder.get());
     Build(world(), Pictures(doc.level()), levelHolder.get());
   }
+  if (anchor) anchor->transform.SetPosition(doc.anchor().value_or(_sceneAnchor));
   if (_drawnWorld != doc.world() && backdrop) {
     _drawnWorld = doc.world();
     auto catalogue = world().assets().Load<LevelData>("levels/catalogue.json");
@@ -339,7 +342,15 @@ void EditorView::DrawPalette() {
     picture["name"] = "Palette_" + kinds[i].kind;
     picture["position"] = {at.x, at.y};
     picture["scale"] = fit;
-    Build(world(), picture, paletteHolder.get());
+    const engine::ShapeRenderer* anchorLook = anchor ? anchor->GetComponent<engine::ShapeRenderer>() : nullptr;
+    if (sample.anchor() && anchorLook) {
+      // A bare marker: it shows as the anchor it moves.
+      picture["children"].push_back({{"name", "AnchorPicture"}, {"position", {sample.anchor()->x, sample.anchor()->y}},
+                                     {"components", Json::array({{{"type", "ShapeRenderer"}, {"sortingOrder", 6}}})}});
+    }
+    engine::GameObject* built = Build(world(), picture, paletteHolder.get());
+    if (engine::GameObject* drawn = built && anchorLook ? built->FindChild("AnchorPicture") : nullptr)
+      drawn->GetComponent<engine::ShapeRenderer>()->shapes = anchorLook->shapes;
   }
 }
 
@@ -383,6 +394,7 @@ void EditorView::Register(engine::ComponentRegistry& registry) {
       .Field("backdrop", &EditorView::backdrop)
       .Field("levelHolder", &EditorView::levelHolder)
       .Field("paletteHolder", &EditorView::paletteHolder)
+      .Field("anchor", &EditorView::anchor)
       .Field("selection", &EditorView::selection)
       .Field("path", &EditorView::path)
       .Field("ghost", &EditorView::ghost)

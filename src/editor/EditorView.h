@@ -31,6 +31,7 @@ class EditorView : public engine::Component {
   engine::Ref<WorldBackdrop> backdrop;
   engine::Ref<engine::GameObject> levelHolder;    // the level's pictures go under it
   engine::Ref<engine::GameObject> paletteHolder;  // the palette's pictures
+  engine::Ref<engine::GameObject> anchor;         // the rope's anchor, as the game scene draws it
   engine::Ref<engine::LineRenderer> selection;    // the box round the selected piece
   engine::Ref<engine::LineRenderer> path;         // a walker's path
   engine::Ref<engine::LineRenderer> ghost;        // the winning stroke the solver found
@@ -93,6 +94,7 @@ class EditorView : public engine::Component {
 
   LevelEditor* _editor = nullptr;
   int _drawnVersion = -1;
+  engine::Vec2 _sceneAnchor;  // where the scene draws the anchor of a level without its own
   std::string _drawnWorld = "\x01";
   Drag _drag = Drag::None;
   int _paletteTile = -1;

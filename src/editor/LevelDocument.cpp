@@ -73,6 +73,22 @@ void AddBounds(const Json& o, const Pose& pose, Box& box) {
         const Vec2 size = ReadVec(c.value("size", Json()), {1, 1});
         for (float sx : {-0.5f, 0.5f})
           for (float sy : {-0.5f, 0.5f}) box.Add(pose.Apply(offset + Vec2{sx * size.x, sy * size.y}));
+      } else if (type == "ShapeRenderer") {
+        // What the player sees counts too: a hammer's handle, a bin's lid.
+        for (const Json& shape : c.value("shapes", Json::array())) {
+          const Vec2 at = ReadVec(shape.value("offset", Json()), {0, 0});
+          const std::string kind = shape.value("type", std::string());
+          if (kind == "roundedRect") {
+            const Vec2 size = ReadVec(shape.value("size", Json()), {1, 1});
+            for (float sx : {-0.5f, 0.5f})
+              for (float sy : {-0.5f, 0.5f}) box.Add(pose.Apply(at + Vec2{sx * size.x, sy * size.y}));
+          } else if (kind == "circle") {
+            const float r = shape.value("radius", 0.5f);
+            for (Vec2 d : {Vec2{-r, -r}, Vec2{r, -r}, Vec2{r, r}, Vec2{-r, r}}) box.Add(pose.Apply(at + d));
+          } else if (kind == "polygon") {
+            for (const Json& p : shape.value("points", Json::array())) box.Add(pose.Apply(at + ReadVec(p, {0, 0})));
+          }
+        }
       } else if (type == "CircleCollider2D") {
         const float r = c.value("radius", 0.5f) * std::max(std::fabs(pose.scale.x), std::fabs(pose.scale.y));
         const Vec2 centre = pose.Apply(offset);
@@ -126,8 +142,13 @@ void RenameIds(Json& j, const std::map<std::string, std::string>& names) {
 }
 
 bool IsTrashContainer(const Json& o) { return o.value("id", std::string()) == "trash"; }
+// The rope's anchor when the level moves it: a bare marker of that name.
+bool IsAnchor(const Json& o) {
+  return o.is_object() && o.value("name", std::string()) == "Anchor" && !o.contains("components");
+}
 // Waypoints are bare markers: no components, no children.
 bool IsPiece(const Json& o) {
+  if (IsAnchor(o)) return true;
   return o.is_object() && !IsTrashContainer(o) && (o.contains("components") || o.contains("children")) &&
          !HasComponent(o, {"CheckToShowTutorial", "LevelInk"});
 }
@@ -161,6 +182,12 @@ void Dump(const Json& j, std::string& out) {
 }  // namespace
 
 const WorldBox LevelDocument::kScreen{{-2.8f, -4.0f}, {2.8f, 6.0f}};
+
+std::optional<Vec2> LevelDocument::anchor() const {
+  for (const Json& c : _now.level["children"])
+    if (IsAnchor(c)) return PositionOf(c);
+  return std::nullopt;
+}
 
 LevelDocument::LevelDocument(const PieceCatalogue& pieces, Json level, int countTime, std::string world)
     : _pieces(pieces) {
@@ -312,6 +339,16 @@ std::string LevelDocument::FreshId(const State& s) const {
 void LevelDocument::Place(const std::string& kind, Vec2 at) {
   const PieceKind* k = _pieces.Find(kind);
   if (!k) throw EditRefused("there is no piece '" + kind + "' (" + _pieces.KindNames() + ")");
+  if (k->trash.empty() && k->objects.size() == 1 && IsAnchor(k->objects[0])) {
+    // One anchor a level: placing it again moves it.
+    const auto pieces = Pieces();
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (!pieces[i].trash && IsAnchor(_now.level["children"][pieces[i].index])) {
+        _now.selected = static_cast<int>(i);
+        Move(at);
+        return;
+      }
+  }
   Edit();
   const std::string uid = FreshId(_now);
   auto fill = [&](Json j) {

@@ -45,6 +45,7 @@ class LevelDocument {
   int countTime() const { return _now.countTime; }
   const std::string& world() const { return _now.world; }
   int ink() const;  // the level's own ink in rope nodes; 0: the game's default
+  std::optional<engine::Vec2> anchor() const;  // the level's own anchor; none: the scene's
   std::optional<int> selected() const { return _now.selected; }
   int PieceCount() const { return static_cast<int>(Pieces().size()); }
   // Where piece `i` is (the point `move` puts elsewhere) and the box round it, world units.

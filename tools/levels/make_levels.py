@@ -464,6 +464,8 @@ PIECES = [
     ("slider", "Moving bin", walker_piece(False)),
     ("mud", "Mud", {"objects": [mud(0, 0, 1.6, 1.4)]}),
     ("hammer", "Hammer", {"objects": [hammer("{uid}", 0, 0, 1.6, "Left")]}),
+    # Where the rope starts, when not at ANCHOR: the game moves its anchor to this bare marker.
+    ("anchor", "Anchor", {"objects": [{"name": "Anchor", "position": [0, 0]}]}),
 ]
 
 

@@ -24,10 +24,10 @@ OVERLAY = os.path.join(ROOT, "data", "editor", "play_overlay.json")
 CAMERA_Y, CAMERA_SIZE = 0.8, 6.5
 PPU = 1920 / (2 * CAMERA_SIZE)  # canvas units a world unit
 BOTTOM = CAMERA_Y - CAMERA_SIZE  # the world's y at the canvas's bottom edge
-PALETTE_COLUMNS = 6
-PALETTE_CELL = (1.22, 0.82)
-PALETTE_TILE = (1.14, 0.76)
-PALETTE_ORIGIN = (-3.05, -4.44)
+PALETTE_COLUMNS = 7
+PALETTE_CELL = (1.04, 0.82)
+PALETTE_TILE = (0.98, 0.76)
+PALETTE_ORIGIN = (-3.12, -4.44)
 CANVAS_ORDER = 100
 
 
@@ -87,7 +87,7 @@ def palette_captions(pieces):
         cy = PALETTE_ORIGIN[1] - (i // PALETTE_COLUMNS) * PALETTE_CELL[1]
         x, y = canvas_point(cx, cy - PALETTE_TILE[1] / 2 + 0.11)
         kids.append(node("Palette" + p["kind"].capitalize(), rect((0, 0), (x, y), (PALETTE_TILE[0] * PPU - 8, 34)),
-                         [text(p["label"], 28, WHITE, outline=OUTLINE, bold=True)]))
+                         [text(p["label"], 26, WHITE, outline=OUTLINE, bold=True)]))
     return kids
 
 
@@ -124,7 +124,7 @@ def world_objects(pieces):
         dashed("ScreenEdge", None, screen, "#ffffffa0", 0.03, 20),
         # Above this line the game's HUD covers the level.
         dashed("HudLine", None, [[-2.8, 4.8], [2.8, 4.8]], "#ffffff50", 0.02, 20, 0.15),
-        {"name": "Anchor", "position": [0, -3.4], "components": [
+        {"id": "anchor", "name": "Anchor", "position": [0, -3.4], "components": [
             {"type": "ShapeRenderer", "sortingOrder": 6, "shapes": [
                 {"type": "circle", "radius": 0.2, "color": "#3a2a1a"},
                 {"type": "circle", "radius": 0.13, "color": "#c98b3c"},
@@ -148,7 +148,7 @@ def world_objects(pieces):
                  "outlineWidth": 0.04, "color": "#3a2a1a"}]}]},
         {"id": "editor", "name": "Editor", "components": [
             {"type": "EditorView", "camera": "#camera", "backdrop": "#backdrop", "levelHolder": "#level",
-             "paletteHolder": "#palette", "selection": "#selection", "path": "#path", "ghost": "#ghost",
+             "paletteHolder": "#palette", "anchor": "#anchor", "selection": "#selection", "path": "#path", "ghost": "#ghost",
              "turnHandle": "#turnHandle", "sizeHandle": "#sizeHandle", "title": "#title", "status": "#status",
              "timeText": "#timeText", "pieceText": "#pieceText", "inkText": "#inkText", "gridText": "#gridText", "worldText": "#worldText",
              "paletteColumns": PALETTE_COLUMNS, "paletteOrigin": list(PALETTE_ORIGIN),
@@ -169,8 +169,8 @@ def canvas(pieces):
 
 
 def play_overlay():
-    """Over the played level: back to the editor, at the bottom left (the skip button has the right)."""
-    back = node("EditorBack", rect((0, 0), (150, 100), (250, 110), hit=True),
+    """Over the played level: back to the editor, above the skip button (the player stands at the left)."""
+    back = node("EditorBack", rect((1, 0), (-150, 235), (250, 100), hit=True),
                 [image(UI + "button_blue", preserveAspect=False),
                  {"type": "Button", "onClick": [{"target": "#return", "call": "Back"}]}],
                 [node("EditorBackCaption", rect(stretch=True),
