@@ -81,6 +81,12 @@ void EditorDriver::NewLevel(int at) {
 }
 
 bool EditorDriver::AfterFrame() {
+  if (!_playing) {
+    EditorView* view = _slot->world().FindObjectOfType<EditorView>();
+    // --watch loaded the editor's scene again (its file, or a sprite sheet, changed on disk).
+    if (view && !view->attached()) view->Attach(_editor);
+    if (++_frames % kDiskCheckFrames == 0 && _editor.ReadAgainIfChangedOnDisk() && view) view->Attach(_editor);
+  }
   switch (_editor.TakeRequest()) {
     case LevelEditor::Request::Play:
       if (_playing) return false;

@@ -43,11 +43,13 @@ class EditorDriver {
 
  private:
   void AttachScreen();
+  static constexpr int kDiskCheckFrames = 30;  // how often the level file's time on disk is looked at
 
   SessionOptions _base;
   LevelEditor& _editor;
   std::unique_ptr<GameSession>& _slot;
   bool _playing = false;
+  int _frames = 0;  // since the editor's screen came up
 };
 
 // The editor's component types, in the global registry; once per process.

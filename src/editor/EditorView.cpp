@@ -56,9 +56,12 @@ engine::GameObject* Build(engine::World& world, const Json& object, engine::Game
   return world.Instantiate(*t, parent);
 }
 
+// Outside a frame Destroy is at once, so the list is copied before it changes.
 void ClearChildren(engine::World& world, engine::GameObject* holder) {
+  std::vector<engine::GameObject*> children;
   for (auto& child : holder->children())
-    if (!child->IsDestroying()) world.Destroy(child.get());
+    if (!child->IsDestroying()) children.push_back(child.get());
+  for (engine::GameObject* child : children) world.Destroy(child);
 }
 
 // 1.5, 0.25, -2: at most two decimals, no trailing zeros.

@@ -46,6 +46,7 @@ class EditorView : public engine::Component {
 
   // Connects the screen to the tool it edits with; the program calls it once the scene is loaded.
   void Attach(LevelEditor& editor);
+  bool attached() const { return _editor != nullptr; }
 
   // The buttons' operations.
   void Undo();

@@ -92,6 +92,8 @@ void LevelEditor::Open(int entry) {
   _levelFile = path;
   _place = entry;
   _isNew = false;
+  std::error_code ec;
+  _fileStamp = fs::last_write_time(_dataDir / path, ec);
   status = "Editing " + path;
 }
 
@@ -146,9 +148,31 @@ fs::path LevelEditor::Save() {
   }
   WriteWhole(_dataDir / _levelFile, LevelDocument::LevelText(_document->level()));
   WriteCatalogue(levels, catalogue);
+  std::error_code ec;
+  _fileStamp = fs::last_write_time(_dataDir / _levelFile, ec);
   _isNew = false;
   _document->MarkSaved();
   return _dataDir / _levelFile;
+}
+
+bool LevelEditor::ReadAgainIfChangedOnDisk() {
+  if (_isNew || _levelFile.empty() || !_document) return false;
+  std::error_code ec;
+  const auto stamp = fs::last_write_time(_dataDir / _levelFile, ec);
+  if (ec || stamp == _fileStamp) return false;
+  _fileStamp = stamp;
+  if (_document->changed()) {
+    status = _levelFile + " changed on disk; saving replaces it";
+    return false;
+  }
+  try {
+    Open(_place);
+  } catch (const std::runtime_error& e) {
+    status = std::string("Kept the level as it was: ") + e.what();
+    return false;
+  }
+  status = "Read again " + _levelFile + ", changed on disk";
+  return true;
 }
 
 const fs::path& LevelEditor::WritePlayFolder() {

@@ -44,6 +44,10 @@ class LevelEditor {
   // entry. Returns the level file written.
   std::filesystem::path Save();
 
+  // The level file was changed on disk by someone else since it was opened or saved: it is read
+  // again when nothing was edited since (true), else the status line says so once (false).
+  bool ReadAgainIfChangedOnDisk();
+
   // The play folder with the level as it stands at its place in the catalogue; made on first use.
   // The stored counter "Level" that plays it is place().
   const std::filesystem::path& WritePlayFolder();
@@ -71,6 +75,7 @@ class LevelEditor {
   int _place = 0;
   bool _isNew = false;
   std::string _levelFile;  // data-relative template path of the entry edited
+  std::filesystem::file_time_type _fileStamp{};  // its modification time when read or written
   std::optional<ScratchFolder> _play;
   std::filesystem::path _playDir;
   Request _request = Request::None;
