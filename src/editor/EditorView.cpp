@@ -372,6 +372,17 @@ void EditorView::DrawSelection() {
   }
   if (selection) selection->positions = box;
   if (path) path->positions = way.size() >= 2 ? way : std::vector<Vec2>{};
+  if (ghost) {
+    // The winning stroke as the game plays it: from the anchor, and closed back to it.
+    std::vector<Vec2> loop;
+    if (_editor->ghostVersion == doc.version() && !_editor->ghost.empty()) {
+      const Vec2 start = doc.anchor().value_or(_sceneAnchor);
+      loop.push_back(start);
+      loop.insert(loop.end(), _editor->ghost.begin(), _editor->ghost.end());
+      loop.push_back(start);
+    }
+    if (ghost->positions != loop) ghost->positions = loop;
+  }
   if (turnHandle) turnHandle->SetActive(shown);
   if (sizeHandle) sizeHandle->SetActive(shown);
 }
@@ -383,6 +394,7 @@ void EditorView::ShowLabels() {
   };
   set(title, _editor->Title() + (doc.world().empty() ? "" : " · " + doc.world()) + (doc.changed() ? " *" : ""));
   set(status, _editor->status);
+  set(proofText, _editor->proofText);
   set(timeText, std::to_string(doc.countTime()) + " s");
   set(inkText, doc.ink() == 0 ? "Ink " + std::to_string(kDefaultInk) : "Ink " + std::to_string(doc.ink()));
   set(gridText, doc.snap ? "Grid on" : "Grid off");
@@ -410,6 +422,7 @@ void EditorView::Register(engine::ComponentRegistry& registry) {
       .Field("gridText", &EditorView::gridText)
       .Field("worldText", &EditorView::worldText)
       .Field("pieceText", &EditorView::pieceText)
+      .Field("proofText", &EditorView::proofText)
       .Field("paletteColumns", &EditorView::paletteColumns)
       .Field("paletteOrigin", &EditorView::paletteOrigin)
       .Field("paletteCell", &EditorView::paletteCell)

@@ -39,6 +39,7 @@ class EditorView : public engine::Component {
   engine::Ref<engine::GameObject> sizeHandle;
   engine::Ref<engine::Text> title, status, timeText, inkText, gridText, worldText;
   engine::Ref<engine::Text> pieceText;  // the selected piece: what, where, how turned and sized
+  engine::Ref<engine::Text> proofText;  // the last proof's measure of the level
   int paletteColumns = 6;
   engine::Vec2 paletteOrigin;            // world units: the first tile's centre
   engine::Vec2 paletteCell{1.2f, 0.8f};  // world units between tile centres

@@ -216,7 +216,7 @@ std::vector<LevelDocument::PieceRef> LevelDocument::Pieces() const {
   return out;
 }
 
-Json& LevelDocument::TrashList(State& s) const {
+Json& LevelDocument::TrashList(State& s) {
   for (Json& c : s.level["children"])
     if (IsTrashContainer(c)) {
       if (!c.contains("children") || !c["children"].is_array()) c["children"] = Json::array();
@@ -226,9 +226,19 @@ Json& LevelDocument::TrashList(State& s) const {
   return s.level["children"].back()["children"];
 }
 
-Json& LevelDocument::Object(const State& s, PieceRef r) const {
-  State& state = const_cast<State&>(s);  // one lookup for both the reading and the editing callers
-  return r.trash ? TrashList(state)[r.index] : state.level["children"][r.index];
+const Json& LevelDocument::TrashList(const State& s) {
+  static const Json none = Json::array();
+  for (const Json& c : s.level["children"])
+    if (IsTrashContainer(c) && c.contains("children") && c["children"].is_array()) return c["children"];
+  return none;
+}
+
+Json& LevelDocument::Object(State& s, PieceRef r) {
+  return r.trash ? TrashList(s)[r.index] : s.level["children"][r.index];
+}
+
+const Json& LevelDocument::Object(const State& s, PieceRef r) {
+  return r.trash ? TrashList(s)[r.index] : s.level["children"][r.index];
 }
 
 const Json& LevelDocument::PieceObject(int i) const { return Object(_now, Pieces().at(static_cast<size_t>(i))); }
@@ -256,7 +266,7 @@ WorldBox LevelDocument::PieceBox(int i) const {
 
 std::vector<size_t> LevelDocument::Companions(const State& s, PieceRef r) const {
   std::set<std::string> named;
-  ForEachString(static_cast<const Json&>(Object(s, r)), [&](const std::string& v) {
+  ForEachString(Object(s, r), [&](const std::string& v) {
     if (v.size() > 1 && v[0] == '#') named.insert(v.substr(1));
   });
   std::vector<size_t> out;
@@ -307,8 +317,7 @@ void LevelDocument::Shift(State& s, PieceRef r, Vec2 delta) {
   SetPosition(o, PositionOf(o) + delta);
 }
 
-void LevelDocument::KeepOnScreen(State& s, PieceRef r) {
-  (void)s;
+void LevelDocument::KeepOnScreen(PieceRef r) {
   auto pieces = Pieces();
   const auto it = std::find_if(pieces.begin(), pieces.end(),
                                [&](PieceRef p) { return p.trash == r.trash && p.index == r.index; });
@@ -371,7 +380,7 @@ void LevelDocument::Place(const std::string& kind, Vec2 at) {
   _now.selected = static_cast<int>(it - pieces.begin());
   const Vec2 to = Snapped(at);
   Shift(_now, main, to - PiecePoint(*_now.selected));
-  KeepOnScreen(_now, main);
+  KeepOnScreen(main);
 }
 
 bool LevelDocument::SelectAt(Vec2 at) {
@@ -393,7 +402,7 @@ void LevelDocument::Move(Vec2 to) {
   Edit();
   const PieceRef r = Pieces()[static_cast<size_t>(i)];
   Shift(_now, r, Snapped(to) - PiecePoint(i));
-  KeepOnScreen(_now, r);
+  KeepOnScreen(r);
 }
 
 void LevelDocument::Rotate(float degrees) {
@@ -405,7 +414,7 @@ void LevelDocument::Rotate(float degrees) {
   float turned = std::fmod(RotationOf(o) + degrees, 360.0f);
   if (turned < 0) turned += 360;
   o["rotation"] = std::round(turned * 10) / 10;
-  KeepOnScreen(_now, r);
+  KeepOnScreen(r);
 }
 
 void LevelDocument::Scale(float factor) {
@@ -418,7 +427,7 @@ void LevelDocument::Scale(float factor) {
   auto clamp = [&](float v) { return Round2(std::clamp(v * factor, kMinScale, kMaxScale)); };
   if (s.x == s.y) o["scale"] = clamp(s.x);
   else o["scale"] = {clamp(s.x), clamp(s.y)};
-  KeepOnScreen(_now, r);
+  KeepOnScreen(r);
 }
 
 void LevelDocument::Duplicate() {
@@ -454,7 +463,7 @@ void LevelDocument::Duplicate() {
                                [&](PieceRef p) { return p.trash == added.trash && p.index == added.index; });
   _now.selected = static_cast<int>(it - pieces.begin());
   Shift(_now, added, kDuplicateOffset);
-  KeepOnScreen(_now, added);
+  KeepOnScreen(added);
 }
 
 void LevelDocument::Delete() {

@@ -96,14 +96,16 @@ class LevelDocument {
     std::optional<int> selected;
   };
   std::vector<PieceRef> Pieces() const;
-  nlohmann::ordered_json& Object(const State& s, PieceRef r) const;
-  nlohmann::ordered_json& TrashList(State& s) const;
+  static nlohmann::ordered_json& Object(State& s, PieceRef r);
+  static const nlohmann::ordered_json& Object(const State& s, PieceRef r);
+  static nlohmann::ordered_json& TrashList(State& s);  // made when the level has none
+  static const nlohmann::ordered_json& TrashList(const State& s);
   int RequireSelection() const;
   void Edit();  // before a change: the state goes on the undo list
   // The ids of the level's objects that the piece's fields name ("#walker0-a"), in the level's list.
   std::vector<size_t> Companions(const State& s, PieceRef r) const;
   void Shift(State& s, PieceRef r, engine::Vec2 delta);
-  void KeepOnScreen(State& s, PieceRef r);
+  void KeepOnScreen(PieceRef r);  // of the state now
   std::string FreshId(const State& s) const;
   engine::Vec2 Snapped(engine::Vec2 p) const;
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vec2.h"
 #include "src/ScratchFolder.h"
 #include "src/editor/LevelDocument.h"
 #include "src/editor/PieceCatalogue.h"
@@ -61,7 +62,11 @@ class LevelEditor {
     return r;
   }
 
-  std::string status;  // the line the editor's screen shows (what was done, or why not)
+  std::string status;     // the line the editor's screen shows (what was done, or why not)
+  std::string proofText;  // how the last proof went: the measured difficulty
+  // The winning stroke the last proof found (world units), shown while the level is as it was proved.
+  std::vector<engine::Vec2> ghost;
+  int ghostVersion = -1;  // the document's version that stroke wins
 
  private:
   nlohmann::ordered_json ReadCatalogue() const;

@@ -150,7 +150,7 @@ def world_objects(pieces):
             {"type": "EditorView", "camera": "#camera", "backdrop": "#backdrop", "levelHolder": "#level",
              "paletteHolder": "#palette", "anchor": "#anchor", "selection": "#selection", "path": "#path", "ghost": "#ghost",
              "turnHandle": "#turnHandle", "sizeHandle": "#sizeHandle", "title": "#title", "status": "#status",
-             "timeText": "#timeText", "pieceText": "#pieceText", "inkText": "#inkText", "gridText": "#gridText", "worldText": "#worldText",
+             "timeText": "#timeText", "pieceText": "#pieceText", "proofText": "#proofText", "inkText": "#inkText", "gridText": "#gridText", "worldText": "#worldText",
              "paletteColumns": PALETTE_COLUMNS, "paletteOrigin": list(PALETTE_ORIGIN),
              "paletteCell": list(PALETTE_CELL), "paletteTile": list(PALETTE_TILE)}]},
     ]
@@ -161,6 +161,7 @@ def canvas(pieces):
         label("EditorTitle", "Level 1", (540, 1690), (860, 56), 44, "title"),
         label("EditorStatus", "", (540, 1636), (900, 44), 32, "status"),
         label("EditorPiece", "", (540, 1592), (900, 40), 30, "pieceText"),
+        label("EditorProof", "", (540, 1552), (900, 40), 30, "proofText"),
     ]
     return {"id": "canvas", "name": "Canvas", "layer": "UI", "components": [
         {"type": "RectTransform", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0,
