@@ -85,7 +85,8 @@ bool EditorDriver::AfterFrame() {
     EditorView* view = _slot->world().FindObjectOfType<EditorView>();
     // --watch loaded the editor's scene again (its file, or a sprite sheet, changed on disk).
     if (view && !view->attached()) view->Attach(_editor);
-    if (++_frames % kDiskCheckFrames == 0 && _editor.ReadAgainIfChangedOnDisk() && view) view->Attach(_editor);
+    if (++_frames % kDiskCheckFrames == 0 && _editor.ReadAgainIfChangedOnDisk() && view)
+      view->Attach(_editor);
   }
   switch (_editor.TakeRequest()) {
     case LevelEditor::Request::Play:
@@ -96,12 +97,8 @@ bool EditorDriver::AfterFrame() {
       if (!_playing) return false;
       Edit();
       return true;
-    case LevelEditor::Request::Save:
-      Save(false);
-      return false;
-    case LevelEditor::Request::New:
-      NewLevel(_editor.place() + 1);
-      return false;
+    case LevelEditor::Request::Save: Save(false); return false;
+    case LevelEditor::Request::New: NewLevel(_editor.place() + 1); return false;
     case LevelEditor::Request::None: return false;
   }
   return false;

@@ -33,7 +33,8 @@ class EditorDriver {
   void Edit();  // the editor's screen, where it was
   void Play();  // the level as it stands, the start pressed, on the stored counter "Level"
   bool playing() const { return _playing; }
-  // Saves (the second ask in a row keeps a level without a winning stroke too); the status line says how it went.
+  // Saves (the second ask in a row keeps a level without a winning stroke too); the status line says how it
+  // went.
   bool Save(bool twice);  // true when the level was written
   void NewLevel(int at);
   // After each frame: does what the screens asked. True when the slot holds another World.

@@ -19,10 +19,10 @@ using Json = nlohmann::ordered_json;
 using engine::Vec2;
 
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
-constexpr float kHandleReach = 0.3f;   // world units round a handle that a press takes
-constexpr Vec2 kTapPlace{0, 1};        // where a tap on a palette tile puts the piece
+constexpr float kHandleReach = 0.3f;  // world units round a handle that a press takes
+constexpr Vec2 kTapPlace{0, 1};       // where a tap on a palette tile puts the piece
 constexpr int kTimeStep = 1, kInkStep = 10;
-constexpr int kDefaultInk = 300;       // rope nodes, the game scene's own (DragRope.maxPointCount)
+constexpr int kDefaultInk = 300;  // rope nodes, the game scene's own (DragRope.maxPointCount)
 
 // The level's pictures alone: its objects with what draws them and nothing that acts (no bodies,
 // no rules, no tutorial), so the editor's screen stands still and needs none of the game's scene.
@@ -32,7 +32,8 @@ Json Pictures(const Json& o) {
     if (key == "components") {
       Json kept = Json::array();
       for (const Json& c : v)
-        if (c.is_object() && (c.value("type", "") == "ShapeRenderer" || c.value("type", "") == "SkeletonAnimation"))
+        if (c.is_object() &&
+            (c.value("type", "") == "ShapeRenderer" || c.value("type", "") == "SkeletonAnimation"))
           kept.push_back(c);
       out["components"] = kept;
     } else if (key == "children") {
@@ -52,7 +53,8 @@ Json Pictures(const Json& o) {
 }
 
 engine::GameObject* Build(engine::World& world, const Json& object, engine::GameObject* parent) {
-  auto t = engine::Template::FromJson(nlohmann::json::parse(object.dump()), "the editor's level", &world.assets());
+  auto t =
+      engine::Template::FromJson(nlohmann::json::parse(object.dump()), "the editor's level", &world.assets());
   return world.Instantiate(*t, parent);
 }
 
@@ -78,8 +80,9 @@ std::string Describe(const LevelDocument& doc, int i) {
   const Json& o = doc.PieceObject(i);
   const Vec2 p = doc.PiecePoint(i);
   const Json scale = o.value("scale", Json(1));
-  const std::string size = scale.is_number() ? Number(scale.get<float>())
-                                             : Number(scale[0].get<float>()) + " x " + Number(scale[1].get<float>());
+  const std::string size = scale.is_number()
+                               ? Number(scale.get<float>())
+                               : Number(scale[0].get<float>()) + " x " + Number(scale[1].get<float>());
   return o.value("name", std::string("Piece")) + " at " + Number(p.x) + ", " + Number(p.y) + " · turned " +
          Number(o.value("rotation", 0.0f)) + "° · size " + size;
 }
@@ -258,8 +261,10 @@ void EditorView::HandlePointer() {
       const auto& kinds = _editor->pieces().kinds();
       const std::string& kind = kinds[static_cast<size_t>(_paletteTile)].kind;
       Try([&](LevelDocument& d) {
-        if (PaletteTileAt(p) == _paletteTile) d.Place(kind, kTapPlace);
-        else if (LevelDocument::kScreen.Contains(p)) d.Place(kind, p);
+        if (PaletteTileAt(p) == _paletteTile)
+          d.Place(kind, kTapPlace);
+        else if (LevelDocument::kScreen.Contains(p))
+          d.Place(kind, p);
       });
     }
     doc.EndGesture();
@@ -277,17 +282,28 @@ void EditorView::HandleKeys() {
   auto& input = engine::InputSystem::Of(world());
   using engine::Key;
   const bool ctrl = input.GetKey(Key::Control);
-  if (ctrl && input.GetKeyDown(Key::Z)) Undo();
-  else if (ctrl && input.GetKeyDown(Key::Y)) Redo();
-  else if (ctrl && input.GetKeyDown(Key::D)) Duplicate();
-  else if (ctrl && input.GetKeyDown(Key::S)) Save();
-  else if (input.GetKeyDown(Key::Delete) || input.GetKeyDown(Key::Backspace)) Delete();
-  else if (input.GetKeyDown(Key::Q)) TurnLeft();
-  else if (input.GetKeyDown(Key::E)) TurnRight();
-  else if (input.GetKeyDown(Key::Equals)) Bigger();
-  else if (input.GetKeyDown(Key::Minus)) Smaller();
-  else if (input.GetKeyDown(Key::G)) ToggleGrid();
-  else if (input.GetKeyDown(Key::P)) Play();
+  if (ctrl && input.GetKeyDown(Key::Z))
+    Undo();
+  else if (ctrl && input.GetKeyDown(Key::Y))
+    Redo();
+  else if (ctrl && input.GetKeyDown(Key::D))
+    Duplicate();
+  else if (ctrl && input.GetKeyDown(Key::S))
+    Save();
+  else if (input.GetKeyDown(Key::Delete) || input.GetKeyDown(Key::Backspace))
+    Delete();
+  else if (input.GetKeyDown(Key::Q))
+    TurnLeft();
+  else if (input.GetKeyDown(Key::E))
+    TurnRight();
+  else if (input.GetKeyDown(Key::Equals))
+    Bigger();
+  else if (input.GetKeyDown(Key::Minus))
+    Smaller();
+  else if (input.GetKeyDown(Key::G))
+    ToggleGrid();
+  else if (input.GetKeyDown(Key::P))
+    Play();
   const float step = LevelDocument::kGrid;
   const Vec2 nudge = input.GetKeyDown(Key::LeftArrow)    ? Vec2{-step, 0}
                      : input.GetKeyDown(Key::RightArrow) ? Vec2{step, 0}
@@ -345,11 +361,14 @@ void EditorView::DrawPalette() {
     picture["name"] = "Palette_" + kinds[i].kind;
     picture["position"] = {at.x, at.y};
     picture["scale"] = fit;
-    const engine::ShapeRenderer* anchorLook = anchor ? anchor->GetComponent<engine::ShapeRenderer>() : nullptr;
+    const engine::ShapeRenderer* anchorLook =
+        anchor ? anchor->GetComponent<engine::ShapeRenderer>() : nullptr;
     if (sample.anchor() && anchorLook) {
       // A bare marker: it shows as the anchor it moves.
-      picture["children"].push_back({{"name", "AnchorPicture"}, {"position", {sample.anchor()->x, sample.anchor()->y}},
-                                     {"components", Json::array({{{"type", "ShapeRenderer"}, {"sortingOrder", 6}}})}});
+      picture["children"].push_back(
+          {{"name", "AnchorPicture"},
+           {"position", {sample.anchor()->x, sample.anchor()->y}},
+           {"components", Json::array({{{"type", "ShapeRenderer"}, {"sortingOrder", 6}}})}});
     }
     engine::GameObject* built = Build(world(), picture, paletteHolder.get());
     if (engine::GameObject* drawn = built && anchorLook ? built->FindChild("AnchorPicture") : nullptr)
@@ -392,7 +411,8 @@ void EditorView::ShowLabels() {
   auto set = [](engine::Ref<engine::Text>& t, const std::string& s) {
     if (t && t->text != s) t->text = s;
   };
-  set(title, _editor->Title() + (doc.world().empty() ? "" : " · " + doc.world()) + (doc.changed() ? " *" : ""));
+  set(title,
+      _editor->Title() + (doc.world().empty() ? "" : " · " + doc.world()) + (doc.changed() ? " *" : ""));
   set(status, _editor->status);
   set(proofText, _editor->proofText);
   set(timeText, std::to_string(doc.countTime()) + " s");

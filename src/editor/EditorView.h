@@ -41,8 +41,8 @@ class EditorView : public engine::Component {
   engine::Ref<engine::Text> pieceText;  // the selected piece: what, where, how turned and sized
   engine::Ref<engine::Text> proofText;  // the last proof's measure of the level
   int paletteColumns = 6;
-  engine::Vec2 paletteOrigin;            // world units: the first tile's centre
-  engine::Vec2 paletteCell{1.2f, 0.8f};  // world units between tile centres
+  engine::Vec2 paletteOrigin;             // world units: the first tile's centre
+  engine::Vec2 paletteCell{1.2f, 0.8f};   // world units between tile centres
   engine::Vec2 paletteTile{1.1f, 0.72f};  // a tile's size, world units
 
   // Connects the screen to the tool it edits with; the program calls it once the scene is loaded.
@@ -100,9 +100,9 @@ class EditorView : public engine::Component {
   std::string _drawnWorld = "\x01";
   Drag _drag = Drag::None;
   int _paletteTile = -1;
-  engine::Vec2 _grab;         // pointer minus the piece's point at the press, world units
-  float _turnFrom = 0;        // degrees of the pointer round the piece at the last frame
-  float _sizeFrom = 1;        // the pointer's distance from the piece at the last frame
+  engine::Vec2 _grab;   // pointer minus the piece's point at the press, world units
+  float _turnFrom = 0;  // degrees of the pointer round the piece at the last frame
+  float _sizeFrom = 1;  // the pointer's distance from the piece at the last frame
 };
 
 }  // namespace lasso

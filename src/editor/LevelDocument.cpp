@@ -30,7 +30,8 @@ struct Pose {
 
 Vec2 ReadVec(const Json& j, Vec2 fallback) {
   if (j.is_number()) return {j.get<float>(), j.get<float>()};
-  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) return {j[0].get<float>(), j[1].get<float>()};
+  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
+    return {j[0].get<float>(), j[1].get<float>()};
   return fallback;
 }
 Vec2 PositionOf(const Json& o) { return ReadVec(o.value("position", Json()), {0, 0}); }
@@ -42,7 +43,9 @@ float RotationOf(const Json& o) {
 
 Pose Child(const Pose& parent, const Json& o) {
   const Vec2 s = ScaleOf(o);
-  return {parent.Apply(PositionOf(o)), parent.rotation + RotationOf(o), {parent.scale.x * s.x, parent.scale.y * s.y}};
+  return {parent.Apply(PositionOf(o)),
+          parent.rotation + RotationOf(o),
+          {parent.scale.x * s.x, parent.scale.y * s.y}};
 }
 
 bool HasComponent(const Json& o, const std::set<std::string>& types) {
@@ -52,7 +55,8 @@ bool HasComponent(const Json& o, const std::set<std::string>& types) {
   return false;
 }
 
-const std::set<std::string> kSolid = {"BoxCollider2D", "CircleCollider2D", "ShapeRenderer", "SkeletonAnimation"};
+const std::set<std::string> kSolid = {"BoxCollider2D", "CircleCollider2D", "ShapeRenderer",
+                                      "SkeletonAnimation"};
 
 // The box round an object's colliders and its children's, world units; empty() when it has none.
 struct Box {
@@ -86,7 +90,8 @@ void AddBounds(const Json& o, const Pose& pose, Box& box) {
             const float r = shape.value("radius", 0.5f);
             for (Vec2 d : {Vec2{-r, -r}, Vec2{r, -r}, Vec2{r, r}, Vec2{-r, r}}) box.Add(pose.Apply(at + d));
           } else if (kind == "polygon") {
-            for (const Json& p : shape.value("points", Json::array())) box.Add(pose.Apply(at + ReadVec(p, {0, 0})));
+            for (const Json& p : shape.value("points", Json::array()))
+              box.Add(pose.Apply(at + ReadVec(p, {0, 0})));
           }
         }
       } else if (type == "CircleCollider2D") {
@@ -202,7 +207,8 @@ LevelDocument::LevelDocument(const PieceCatalogue& pieces, Json level, int count
 Json LevelDocument::Blank(const std::string& name) {
   return {{"name", name},
           {"components", Json::array({{{"type", "ObjManager"}, {"trashContainer", "#trash"}}})},
-          {"children", Json::array({{{"id", "trash"}, {"name", "TrashContainer"}, {"children", Json::array()}}})}};
+          {"children",
+           Json::array({{{"id", "trash"}, {"name", "TrashContainer"}, {"children", Json::array()}}})}};
 }
 
 std::vector<LevelDocument::PieceRef> LevelDocument::Pieces() const {
@@ -241,12 +247,15 @@ const Json& LevelDocument::Object(const State& s, PieceRef r) {
   return r.trash ? TrashList(s)[r.index] : s.level["children"][r.index];
 }
 
-const Json& LevelDocument::PieceObject(int i) const { return Object(_now, Pieces().at(static_cast<size_t>(i))); }
+const Json& LevelDocument::PieceObject(int i) const {
+  return Object(_now, Pieces().at(static_cast<size_t>(i)));
+}
 
 Vec2 LevelDocument::PiecePoint(int i) const {
   const Json& o = PieceObject(i);
   const Pose pose = Child({}, o);
-  if (!HasComponent(o, kSolid) && o.contains("children") && o["children"].is_array() && !o["children"].empty())
+  if (!HasComponent(o, kSolid) && o.contains("children") && o["children"].is_array() &&
+      !o["children"].empty())
     return pose.Apply(PositionOf(o["children"][0]));
   return pose.position;
 }
@@ -272,7 +281,8 @@ std::vector<size_t> LevelDocument::Companions(const State& s, PieceRef r) const 
   std::vector<size_t> out;
   const Json& children = s.level["children"];
   for (size_t i = 0; i < children.size(); ++i)
-    if (!IsPiece(children[i]) && !IsTrashContainer(children[i]) && named.count(children[i].value("id", std::string())))
+    if (!IsPiece(children[i]) && !IsTrashContainer(children[i]) &&
+        named.count(children[i].value("id", std::string())))
       out.push_back(i);
   return out;
 }
@@ -293,7 +303,8 @@ int LevelDocument::ink() const {
 }
 
 int LevelDocument::RequireSelection() const {
-  if (!_now.selected || *_now.selected < 0 || *_now.selected >= PieceCount()) throw EditRefused("nothing is selected");
+  if (!_now.selected || *_now.selected < 0 || *_now.selected >= PieceCount())
+    throw EditRefused("nothing is selected");
   return *_now.selected;
 }
 
@@ -313,7 +324,8 @@ Vec2 LevelDocument::Snapped(Vec2 p) const {
 
 void LevelDocument::Shift(State& s, PieceRef r, Vec2 delta) {
   Json& o = Object(s, r);
-  for (size_t c : Companions(s, r)) SetPosition(s.level["children"][c], PositionOf(s.level["children"][c]) + delta);
+  for (size_t c : Companions(s, r))
+    SetPosition(s.level["children"][c], PositionOf(s.level["children"][c]) + delta);
   SetPosition(o, PositionOf(o) + delta);
 }
 
@@ -330,8 +342,10 @@ void LevelDocument::KeepOnScreen(PieceRef r) {
   };
   const Vec2 delta{fit(box.min.x, box.max.x, kScreen.min.x, kScreen.max.x),
                    fit(box.min.y, box.max.y, kScreen.min.y, kScreen.max.y)};
-  if (delta.x != 0 || delta.y != 0) Shift(_now, r, {std::ceil(std::fabs(delta.x) * 100) / 100 * (delta.x < 0 ? -1.f : 1.f),
-                                                    std::ceil(std::fabs(delta.y) * 100) / 100 * (delta.y < 0 ? -1.f : 1.f)});
+  if (delta.x != 0 || delta.y != 0)
+    Shift(_now, r,
+          {std::ceil(std::fabs(delta.x) * 100) / 100 * (delta.x < 0 ? -1.f : 1.f),
+           std::ceil(std::fabs(delta.y) * 100) / 100 * (delta.y < 0 ? -1.f : 1.f)});
 }
 
 std::string LevelDocument::FreshId(const State& s) const {
@@ -339,8 +353,8 @@ std::string LevelDocument::FreshId(const State& s) const {
   CollectIds(s.level, ids);
   for (int n = 1;; ++n) {
     const std::string id = "e" + std::to_string(n);
-    const auto clash = std::find_if(ids.begin(), ids.end(),
-                                    [&](const std::string& x) { return x == id || x.rfind(id + "-", 0) == 0; });
+    const auto clash = std::find_if(
+        ids.begin(), ids.end(), [&](const std::string& x) { return x == id || x.rfind(id + "-", 0) == 0; });
     if (clash == ids.end()) return id;
   }
 }
@@ -425,8 +439,10 @@ void LevelDocument::Scale(float factor) {
   Json& o = Object(_now, r);
   const Vec2 s = ScaleOf(o);
   auto clamp = [&](float v) { return Round2(std::clamp(v * factor, kMinScale, kMaxScale)); };
-  if (s.x == s.y) o["scale"] = clamp(s.x);
-  else o["scale"] = {clamp(s.x), clamp(s.y)};
+  if (s.x == s.y)
+    o["scale"] = clamp(s.x);
+  else
+    o["scale"] = {clamp(s.x), clamp(s.y)};
   KeepOnScreen(r);
 }
 
@@ -471,8 +487,10 @@ void LevelDocument::Delete() {
   Edit();
   const PieceRef r = Pieces()[static_cast<size_t>(i)];
   std::vector<size_t> fromLevel = Companions(_now, r);
-  if (r.trash) TrashList(_now).erase(r.index);
-  else fromLevel.push_back(r.index);
+  if (r.trash)
+    TrashList(_now).erase(r.index);
+  else
+    fromLevel.push_back(r.index);
   std::sort(fromLevel.rbegin(), fromLevel.rend());
   for (size_t c : fromLevel) _now.level["children"].erase(c);
   _now.selected.reset();
@@ -480,7 +498,8 @@ void LevelDocument::Delete() {
 
 void LevelDocument::SetTime(int seconds) {
   if (seconds < kMinTime || seconds > kMaxTime)
-    throw EditRefused("a time limit is " + std::to_string(kMinTime) + " to " + std::to_string(kMaxTime) + " seconds");
+    throw EditRefused("a time limit is " + std::to_string(kMinTime) + " to " + std::to_string(kMaxTime) +
+                      " seconds");
   Edit();
   _now.countTime = seconds;
 }
@@ -501,7 +520,8 @@ void LevelDocument::SetInk(int nodes) {
       return;
     }
   if (nodes > 0)
-    children.push_back({{"name", "Ink"}, {"components", Json::array({{{"type", "LevelInk"}, {"maxPointCount", nodes}}})}});
+    children.push_back(
+        {{"name", "Ink"}, {"components", Json::array({{{"type", "LevelInk"}, {"maxPointCount", nodes}}})}});
 }
 
 void LevelDocument::SetWorld(const std::string& world) {

@@ -7,12 +7,11 @@
 // ink are not pieces.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Vec2.h"
 #include "src/editor/PieceCatalogue.h"
@@ -31,7 +30,7 @@ struct WorldBox {
 
 class LevelDocument {
  public:
-  static constexpr float kGrid = 0.1f;        // world units between snapped positions
+  static constexpr float kGrid = 0.1f;  // world units between snapped positions
   static constexpr float kMinScale = 0.25f, kMaxScale = 4.0f;
   static constexpr int kMinTime = 3, kMaxTime = 600;  // seconds
   static constexpr int kMaxInk = 2000;                // rope nodes
@@ -44,7 +43,7 @@ class LevelDocument {
   const nlohmann::ordered_json& level() const { return _now.level; }
   int countTime() const { return _now.countTime; }
   const std::string& world() const { return _now.world; }
-  int ink() const;  // the level's own ink in rope nodes; 0: the game's default
+  int ink() const;                             // the level's own ink in rope nodes; 0: the game's default
   std::optional<engine::Vec2> anchor() const;  // the level's own anchor; none: the scene's
   std::optional<int> selected() const { return _now.selected; }
   int PieceCount() const { return static_cast<int>(Pieces().size()); }
@@ -53,7 +52,7 @@ class LevelDocument {
   WorldBox PieceBox(int i) const;
   const nlohmann::ordered_json& PieceObject(int i) const;
   std::vector<engine::Vec2> PiecePath(int i) const;  // its waypoints, world units; empty for most
-  bool snap = true;  // positions land on the grid
+  bool snap = true;                                  // positions land on the grid
 
   // Each edit below is one step of the history.
   void Place(const std::string& kind, engine::Vec2 at);

@@ -39,7 +39,8 @@ void WriteWhole(const fs::path& file, const std::string& text) {
 // A catalogue entry's template path, refused when it would leave the levels folder.
 std::string TemplatePath(const Json& entry, int index) {
   const std::string path = entry.value("template", std::string());
-  if (path.rfind("levels/", 0) != 0 || path.find("..") != std::string::npos || path.find('/', 7) != std::string::npos)
+  if (path.rfind("levels/", 0) != 0 || path.find("..") != std::string::npos ||
+      path.find('/', 7) != std::string::npos)
     throw std::runtime_error("catalogue entry " + std::to_string(index) + " has no level file in levels/");
   return path;
 }
@@ -63,9 +64,11 @@ std::string CatalogueText(const Json& catalogue) {
   return out + list("data") + "\n}\n";
 }
 
-LevelEditor::LevelEditor(fs::path dataDir) : _dataDir(std::move(dataDir)), _pieces(PieceCatalogue::Load(_dataDir)) {
+LevelEditor::LevelEditor(fs::path dataDir)
+    : _dataDir(std::move(dataDir)), _pieces(PieceCatalogue::Load(_dataDir)) {
   const Json catalogue = ReadCatalogue();
-  for (const Json& w : catalogue.value("worlds", Json::array())) _worlds.push_back(w.value("name", std::string()));
+  for (const Json& w : catalogue.value("worlds", Json::array()))
+    _worlds.push_back(w.value("name", std::string()));
 }
 
 LevelEditor::~LevelEditor() = default;
@@ -73,7 +76,8 @@ LevelEditor::~LevelEditor() = default;
 Json LevelEditor::ReadCatalogue() const {
   Json catalogue = ReadJsonFile(_dataDir / "levels" / "catalogue.json");
   if (!catalogue.is_object() || !catalogue.contains("data") || !catalogue["data"].is_array())
-    throw std::runtime_error((_dataDir / "levels" / "catalogue.json").string() + ": no \"data\" list of levels");
+    throw std::runtime_error((_dataDir / "levels" / "catalogue.json").string() +
+                             ": no \"data\" list of levels");
   return catalogue;
 }
 
@@ -83,12 +87,12 @@ void LevelEditor::Open(int entry) {
   const Json catalogue = ReadCatalogue();
   const int count = static_cast<int>(catalogue["data"].size());
   if (entry < 0 || entry >= count)
-    throw std::runtime_error("the catalogue's entries are 0.." + std::to_string(count - 1) + "; there is no " +
-                             std::to_string(entry));
+    throw std::runtime_error("the catalogue's entries are 0.." + std::to_string(count - 1) +
+                             "; there is no " + std::to_string(entry));
   const Json& e = catalogue["data"][static_cast<size_t>(entry)];
   const std::string path = TemplatePath(e, entry);
-  _document = std::make_unique<LevelDocument>(_pieces, ReadJsonFile(_dataDir / path), e.value("countTime", 10),
-                                              e.value("world", std::string()));
+  _document = std::make_unique<LevelDocument>(_pieces, ReadJsonFile(_dataDir / path),
+                                              e.value("countTime", 10), e.value("world", std::string()));
   _levelFile = path;
   _place = entry;
   _isNew = false;
@@ -101,7 +105,8 @@ void LevelEditor::New(int at) {
   const int count = CatalogueCount();
   if (at < 0 || at > count)
     throw std::runtime_error("a new level goes in at a place from 0 to " + std::to_string(count));
-  _document = std::make_unique<LevelDocument>(_pieces, LevelDocument::Blank("New Level"), kNewLevelTime, DefaultWorld(at));
+  _document = std::make_unique<LevelDocument>(_pieces, LevelDocument::Blank("New Level"), kNewLevelTime,
+                                              DefaultWorld(at));
   _levelFile.clear();
   _place = at;
   _isNew = true;
@@ -141,7 +146,8 @@ fs::path LevelEditor::Save() {
     entry["template"] = _levelFile;
     data.insert(data.begin() + _place, entry);
   } else {
-    if (_place >= static_cast<int>(data.size())) throw std::runtime_error("the catalogue lost entry " + std::to_string(_place));
+    if (_place >= static_cast<int>(data.size()))
+      throw std::runtime_error("the catalogue lost entry " + std::to_string(_place));
     Json& old = data[static_cast<size_t>(_place)];
     old["countTime"] = _document->countTime();
     if (!_document->world().empty()) old["world"] = _document->world();
@@ -194,8 +200,10 @@ const fs::path& LevelEditor::WritePlayFolder() {
   Json entry = {{"template", file}, {"countTime", _document->countTime()}};
   if (!_document->world().empty()) entry["world"] = _document->world();
   const size_t at = static_cast<size_t>(std::min(_place, static_cast<int>(data.size())));
-  if (_isNew || at == data.size()) data.insert(data.begin() + static_cast<std::ptrdiff_t>(at), entry);
-  else data[at] = entry;
+  if (_isNew || at == data.size())
+    data.insert(data.begin() + static_cast<std::ptrdiff_t>(at), entry);
+  else
+    data[at] = entry;
   WriteCatalogue(_playDir / "levels", catalogue);
   return _playDir;
 }

@@ -79,7 +79,7 @@ class LevelEditor {
   std::unique_ptr<LevelDocument> _document;
   int _place = 0;
   bool _isNew = false;
-  std::string _levelFile;  // data-relative template path of the entry edited
+  std::string _levelFile;                        // data-relative template path of the entry edited
   std::filesystem::file_time_type _fileStamp{};  // its modification time when read or written
   std::optional<ScratchFolder> _play;
   std::filesystem::path _playDir;

@@ -3,22 +3,21 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Vec2.h"
 
 namespace lasso {
 
 struct PieceKind {
-  std::string kind;             // "gem", "walker", …: what `edit place KIND` names
-  std::string label;            // what the palette shows
+  std::string kind;   // "gem", "walker", …: what `edit place KIND` names
+  std::string label;  // what the palette shows
   // The piece itself is the first of `trash` (a bin, a walker), else the first of `objects`; the
   // others (a walker's waypoints) go with it. "{uid}" in their ids stands for a name of the level's own.
-  nlohmann::ordered_json objects;     // among the level's own children
-  nlohmann::ordered_json trash;      // into the level's trash container
+  nlohmann::ordered_json objects;  // among the level's own children
+  nlohmann::ordered_json trash;    // into the level's trash container
 };
 
 class PieceCatalogue {

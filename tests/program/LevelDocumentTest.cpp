@@ -17,10 +17,10 @@
 
 namespace {
 
+using engine::Vec2;
 using lasso::EditRefused;
 using lasso::LevelDocument;
 using lasso::PieceCatalogue;
-using engine::Vec2;
 using Json = nlohmann::ordered_json;
 
 const PieceCatalogue& Pieces() {
@@ -84,7 +84,11 @@ TEST(LevelDocumentTest, PiecesStayOnTheVisibleScreen) {
   struct Case {
     const char* kind;
     Vec2 to;
-  } cases[] = {{"gem", {9, 9}}, {"shelf", {-2.8f, 0}}, {"wall", {0, -3.9f}}, {"mud", {2.7f, 5.9f}}, {"walker", {-2.7f, 1}}};
+  } cases[] = {{"gem", {9, 9}},
+               {"shelf", {-2.8f, 0}},
+               {"wall", {0, -3.9f}},
+               {"mud", {2.7f, 5.9f}},
+               {"walker", {-2.7f, 1}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     LevelDocument doc = Blank();
