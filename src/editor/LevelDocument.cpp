@@ -67,7 +67,8 @@ struct Box {
     max = {std::max(max.x, p.x), std::max(max.y, p.y)};
   }
 };
-void AddBounds(const Json& o, const Pose& pose, Box& box) {
+// `pictures`: what is drawn counts too (a hammer's handle, a bin's lid), not only what collides.
+void AddBounds(const Json& o, const Pose& pose, Box& box, bool pictures) {
   if (o.contains("components") && o["components"].is_array())
     for (const Json& c : o["components"]) {
       if (!c.is_object()) continue;
@@ -77,7 +78,7 @@ void AddBounds(const Json& o, const Pose& pose, Box& box) {
         const Vec2 size = ReadVec(c.value("size", Json()), {1, 1});
         for (float sx : {-0.5f, 0.5f})
           for (float sy : {-0.5f, 0.5f}) box.Add(pose.Apply(offset + Vec2{sx * size.x, sy * size.y}));
-      } else if (type == "ShapeRenderer") {
+      } else if (type == "ShapeRenderer" && pictures) {
         // What the player sees counts too: a hammer's handle, a bin's lid.
         for (const Json& shape : c.value("shapes", Json::array())) {
           const Vec2 at = ReadVec(shape.value("offset", Json()), {0, 0});
@@ -103,7 +104,7 @@ void AddBounds(const Json& o, const Pose& pose, Box& box) {
     }
   if (o.contains("children") && o["children"].is_array())
     for (const Json& child : o["children"])
-      if (child.is_object()) AddBounds(child, Child(pose, child), box);
+      if (child.is_object()) AddBounds(child, Child(pose, child), box, pictures);
 }
 
 void ForEachString(Json& j, const std::function<void(std::string&)>& f) {
@@ -260,10 +261,12 @@ Vec2 LevelDocument::PiecePoint(int i) const {
   return pose.position;
 }
 
-WorldBox LevelDocument::PieceBox(int i) const {
+WorldBox LevelDocument::PieceBox(int i) const { return BoxOf(i, true); }
+
+WorldBox LevelDocument::BoxOf(int i, bool pictures) const {
   const Json& o = PieceObject(i);
   Box box;
-  AddBounds(o, Child({}, o), box);
+  AddBounds(o, Child({}, o), box, pictures);
   for (Vec2 p : PiecePath(i)) box.Add(p);
   if (box.empty()) {
     const Vec2 p = PiecePoint(i);
@@ -333,7 +336,8 @@ void LevelDocument::KeepOnScreen(PieceRef r) {
   auto pieces = Pieces();
   const auto it = std::find_if(pieces.begin(), pieces.end(),
                                [&](PieceRef p) { return p.trash == r.trash && p.index == r.index; });
-  const WorldBox box = PieceBox(static_cast<int>(it - pieces.begin()));
+  // What collides stays on screen; a hammer's handle may reach in from beyond its edge.
+  const WorldBox box = BoxOf(static_cast<int>(it - pieces.begin()), false);
   auto fit = [](float lo, float hi, float min, float max) {
     if (hi - lo > max - min) return (min + max) / 2 - (lo + hi) / 2;  // too big: centred
     if (lo < min) return min - lo;

@@ -49,7 +49,8 @@ class LevelDocument {
   int PieceCount() const { return static_cast<int>(Pieces().size()); }
   // Where piece `i` is (the point `move` puts elsewhere) and the box round it, world units.
   engine::Vec2 PiecePoint(int i) const;
-  WorldBox PieceBox(int i) const;
+  WorldBox PieceBox(int i) const;                             // what it draws and what collides
+  WorldBox SolidBox(int i) const { return BoxOf(i, false); }  // what collides: kept on screen
   const nlohmann::ordered_json& PieceObject(int i) const;
   std::vector<engine::Vec2> PiecePath(int i) const;  // its waypoints, world units; empty for most
   bool snap = true;                                  // positions land on the grid
@@ -105,6 +106,7 @@ class LevelDocument {
   std::vector<size_t> Companions(const State& s, PieceRef r) const;
   void Shift(State& s, PieceRef r, engine::Vec2 delta);
   void KeepOnScreen(PieceRef r);  // of the state now
+  WorldBox BoxOf(int i, bool pictures) const;
   std::string FreshId(const State& s) const;
   engine::Vec2 Snapped(engine::Vec2 p) const;
 

@@ -96,7 +96,7 @@ TEST(LevelDocumentTest, PiecesStayOnTheVisibleScreen) {
     doc.Move(c.to);
     doc.Scale(2);
     doc.Rotate(45);
-    const lasso::WorldBox b = doc.PieceBox(0);
+    const lasso::WorldBox b = doc.SolidBox(0);
     EXPECT_GE(b.min.x, LevelDocument::kScreen.min.x - 1e-3f);
     EXPECT_LE(b.max.x, LevelDocument::kScreen.max.x + 1e-3f);
     EXPECT_GE(b.min.y, LevelDocument::kScreen.min.y - 1e-3f);
