@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "engine/log/Log.h"
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/DataError.h"
+#include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameController.h"
-#include "game/core/LevelLoader.h"
 #include "game/core/GameSceneFixture.h"
+#include "game/core/LevelLoader.h"
 #include "game/core/MsgBus.h"
 #include "game/level/WorldBackdrop.h"
+#include "game/rope/DragRope.h"
+#include "src/ScratchFolder.h"
 
 namespace {
 
@@ -20,14 +25,26 @@ struct IndexCase {
 
 TEST(LevelIndex, CyclesPastTheCatalogueWithoutTheFirstThreeLevels) {
   const IndexCase cases[] = {
-      {0, 50, 0},  {49, 50, 49}, {50, 50, 6}, {93, 50, 49}, {94, 50, 3}, {140, 50, 49},
-      {4, 4, 3},   {7, 4, 3},    {4, 3, 1},   {5, 2, 1},    {9, 1, 0},   {3, 5, 3},
+      {0, 50, 0},
+      {49, 50, 49},
+      {50, 50, 6},
+      {93, 50, 49},
+      {94, 50, 3},
+      {140, 50, 49},
+      {4, 4, 3},
+      {7, 4, 3},
+      {4, 3, 1},
+      {5, 2, 1},
+      {9, 1, 0},
+      {3, 5, 3},
       {2147483647, 50, 2147483647 % 47 + 3},
       // A damaged (negative) counter plays the first level.
-      {-5, 50, 0}, {-2147483647 - 1, 50, 0},
+      {-5, 50, 0},
+      {-2147483647 - 1, 50, 0},
   };
   for (auto c : cases)
-    EXPECT_EQ(LevelLoader::LevelIndex(c.level, c.count), c.index) << "level " << c.level << ", count " << c.count;
+    EXPECT_EQ(LevelLoader::LevelIndex(c.level, c.count), c.index)
+        << "level " << c.level << ", count " << c.count;
 }
 
 TEST(LevelData, OutOfRangeIdsHaveNoTemplateAndNoTime) {
@@ -52,7 +69,8 @@ TEST(LevelData, BrokenCataloguesAreRefusedWithTheirFileAndEntry) {
       {R"({"levels": []})", "expected { \"data\""},
       {R"({"data": [{"countTime": 10}]})", "level 0, field 'template'"},
       {R"({"data": [{"template": "levels/nope.json"}]})", "no file \"levels/nope.json\""},
-      {R"({"data": [{"template": "levels/level01.json", "countTime": "ten"}]})", "level 0, field 'countTime'"},
+      {R"({"data": [{"template": "levels/level01.json", "countTime": "ten"}]})",
+       "level 0, field 'countTime'"},
       {R"({"data": [{"template": "levels/level01.json", "countTime": 0}]})", "field 'countTime'"},
       {R"({"data": [{"template": "../../etc/passwd"}]})", "leaves the data folder"},
       {R"({"data": [{"template": "levels/level01.json", "time": 3}]})", "unknown field 'time'"},
@@ -284,6 +302,39 @@ TEST_F(LevelFlow, DeletingAllKeysMakesTheNextSceneAFirstRunAgain) {
   world.reset();
   StartScene();
   EXPECT_EQ(Prefs::GetInt("LastLevel", 7), -1);
+}
+
+// A level may move the rope's anchor with a bare "Anchor" marker among its children (the level
+// editor places one); the next level without one has it where the scene put it, body and all.
+TEST_F(LevelFlow, ALevelsAnchorMarkerMovesTheRopesAnchorAndTheNextLevelPutsItBack) {
+  lasso::ScratchFolder scratch("lasso-anchor-test");
+  std::filesystem::copy(LASSO_TEST_DATA, scratch.path(), std::filesystem::copy_options::recursive);
+  const std::filesystem::path level = scratch.path() / "levels" / "level02.json";
+  std::stringstream text;
+  text << std::ifstream(level).rdbuf();
+  std::string body = text.str();
+  const size_t children = body.find("\"children\": [");
+  ASSERT_NE(children, std::string::npos);
+  body.insert(children + 13, "{\"name\": \"Anchor\", \"position\": [1.5, -2.5]}, ");
+  std::ofstream(level) << body;
+
+  world.reset();
+  world = std::make_unique<engine::World>(engine::WorldOptions{scratch.path(), nullptr, 0});
+  world->LoadScene("GamePlay");
+  world->Frame();
+  engine::Rigidbody2D& anchor = *DragRope::_->start;
+  const engine::Vec2 scene = anchor.transform().position();
+  Prefs::SetInt("Level", 1);
+  LevelLoader::_->SetupLevel();
+  world->Frame();
+  EXPECT_EQ(anchor.transform().position(), engine::Vec2(1.5f, -2.5f));
+  EXPECT_EQ(anchor.position(), engine::Vec2(1.5f, -2.5f)) << "the body went with it";
+  Prefs::SetInt("Level", 0);
+  LevelLoader::_->SetupLevel();
+  world->Frame();
+  EXPECT_EQ(anchor.transform().position(), scene);
+  EXPECT_EQ(anchor.position(), scene);
+  world.reset();  // before its data folder goes
 }
 
 }  // namespace
