@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "engine/log/Log.h"
 
 #include "engine/core/DataError.h"
-#include "engine/log/Log.h"
 #include "engine/store/Prefs.h"
 #include "game/core/GameController.h"
-#include "game/core/GameSceneFixture.h"
 #include "game/core/LevelLoader.h"
+#include "game/core/GameSceneFixture.h"
 #include "game/core/MsgBus.h"
 #include "game/level/WorldBackdrop.h"
 #include "game/rope/DragRope.h"
 #include "src/ScratchFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -25,26 +26,14 @@ struct IndexCase {
 
 TEST(LevelIndex, CyclesPastTheCatalogueWithoutTheFirstThreeLevels) {
   const IndexCase cases[] = {
-      {0, 50, 0},
-      {49, 50, 49},
-      {50, 50, 6},
-      {93, 50, 49},
-      {94, 50, 3},
-      {140, 50, 49},
-      {4, 4, 3},
-      {7, 4, 3},
-      {4, 3, 1},
-      {5, 2, 1},
-      {9, 1, 0},
-      {3, 5, 3},
+      {0, 50, 0},  {49, 50, 49}, {50, 50, 6}, {93, 50, 49}, {94, 50, 3}, {140, 50, 49},
+      {4, 4, 3},   {7, 4, 3},    {4, 3, 1},   {5, 2, 1},    {9, 1, 0},   {3, 5, 3},
       {2147483647, 50, 2147483647 % 47 + 3},
       // A damaged (negative) counter plays the first level.
-      {-5, 50, 0},
-      {-2147483647 - 1, 50, 0},
+      {-5, 50, 0}, {-2147483647 - 1, 50, 0},
   };
   for (auto c : cases)
-    EXPECT_EQ(LevelLoader::LevelIndex(c.level, c.count), c.index)
-        << "level " << c.level << ", count " << c.count;
+    EXPECT_EQ(LevelLoader::LevelIndex(c.level, c.count), c.index) << "level " << c.level << ", count " << c.count;
 }
 
 TEST(LevelData, OutOfRangeIdsHaveNoTemplateAndNoTime) {
@@ -69,8 +58,7 @@ TEST(LevelData, BrokenCataloguesAreRefusedWithTheirFileAndEntry) {
       {R"({"levels": []})", "expected { \"data\""},
       {R"({"data": [{"countTime": 10}]})", "level 0, field 'template'"},
       {R"({"data": [{"template": "levels/nope.json"}]})", "no file \"levels/nope.json\""},
-      {R"({"data": [{"template": "levels/level01.json", "countTime": "ten"}]})",
-       "level 0, field 'countTime'"},
+      {R"({"data": [{"template": "levels/level01.json", "countTime": "ten"}]})", "level 0, field 'countTime'"},
       {R"({"data": [{"template": "levels/level01.json", "countTime": 0}]})", "field 'countTime'"},
       {R"({"data": [{"template": "../../etc/passwd"}]})", "leaves the data folder"},
       {R"({"data": [{"template": "levels/level01.json", "time": 3}]})", "unknown field 'time'"},
