@@ -22,7 +22,9 @@
 
 #include "LassoVersion.h"
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -46,6 +48,8 @@
 #include "game/rope/DragRope.h"
 #include "game/ui/CaptureLevelThumb.h"
 #include "src/Attempt.h"
+#include "src/CatalogueFile.h"
+#include "src/ChildProgram.h"
 #include "src/GameSession.h"
 #include "src/Journey.h"
 #include "src/LevelValidator.h"
@@ -83,6 +87,16 @@ constexpr const char* kUsage = R"(usage:
                                        (or entry N) and checks that an empty stroke loses; exit 1 when a
                                        level fails; levels run in N processes (default: cores, at most 8);
                                        a level taking over --time-limit seconds (default 120) fails
+  lasso validate-levels --file PATH [--count-time S] [--json] [--time-limit SECONDS]
+                                       the same for one level file, in the catalogue or not (a draft),
+                                       played with a time limit of S whole seconds (default: the
+                                       catalogue's for a catalogue level's file, else 10)
+  lasso levels insert FILE --at N [--count-time S]
+                                       add the level file FILE to the catalogue as entry N (0 to the
+                                       number of levels), written as a new level file; the level files
+                                       after it are renamed to follow the catalogue order (levelNN.json)
+                                       and each level's world follows its place (16 levels a world).
+                                       S: its time limit (default: that of the level before it)
   lasso journey FILE [--window] [--size WxH]
                                        play a scripted player path on the game scene (FILE or - for
                                        standard input; its steps are listed in src/Journey.h); exit 1
@@ -132,6 +146,9 @@ struct Options {
   std::optional<std::pair<float, bool>> loop;  // margin, clockwise
   std::optional<int> jobs;
   std::optional<double> timeLimit;
+  std::optional<std::string> file;   // validate-levels --file
+  std::optional<int> countTime;      // seconds
+  std::optional<int> at;             // levels insert --at
   int width = 540, height = 960;
   bool json = false;
   bool home = false;
@@ -214,6 +231,9 @@ Options Parse(int argc, char** argv) {
         throw UsageError{"--time-limit expects seconds above 0 (at most 86400), got '" + v + "'"};
       o.timeLimit = seconds;
     }
+    else if (a == "--file") o.file = value();
+    else if (a == "--count-time") o.countTime = ParseNumber<int>(a, value(), 1, 3600);
+    else if (a == "--at") o.at = ParseNumber<int>(a, value(), 0);
     else if (a == "--size") {
       const std::string& v = value();
       size_t x = v.find('x');
@@ -243,6 +263,7 @@ fs::path GameDataDir(const Options& o) {
   static const fs::path dir = [&] {
     fs::path found = engine::FindDataDir(engine::DataDirQuery::ForProgram("lasso", "build.json", o.assets, "--assets"));
     engine::Log::Info("game data: " + found.string());
+    RecordRunDataDir(found);  // the solver's children play on it too
     return found;
   }();
   return dir;
@@ -565,10 +586,81 @@ int EditCommand(const Options& o) {
   return 0;
 }
 
+// A level file as the designer's tools take it: an ordinary file holding one JSON object that the
+// game reads as a level template (against the data folder `data`, for the files it names). Throws
+// std::runtime_error naming the file and the fault.
+nlohmann::json ReadLevelFile(const fs::path& file, const fs::path& data) {
+  constexpr size_t kMaxLevelBytes = 16 * 1024 * 1024;  // the largest level is some tens of kilobytes
+  std::string text;
+  try {
+    text = engine::ReadRegularFile(file, kMaxLevelBytes);
+  } catch (const engine::FileRefused& e) {
+    throw std::runtime_error(e.what());
+  }
+  nlohmann::json level;
+  try {
+    level = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw std::runtime_error(file.string() + ": not valid JSON (" + e.what() + ")");
+  }
+  if (!level.is_object()) throw std::runtime_error(file.string() + ": expected a level template, one JSON object");
+  engine::Assets assets(data);
+  try {
+    engine::Template::FromJson(level, file.string(), &assets);
+  } catch (const engine::DataError& e) {
+    throw std::runtime_error(e.what());
+  }
+  return level;
+}
+
+// The time limit of a level file played alone: the catalogue's when the file is one of its levels,
+// else the game's default for an entry without one.
+int DraftCountTime(const fs::path& file, const fs::path& data) {
+  try {
+    const CatalogueFile catalogue = CatalogueFile::Load(data / "levels");
+    const fs::path mine = fs::weakly_canonical(file);
+    for (int i = 0; i < catalogue.Count(); ++i)
+      if (fs::weakly_canonical(catalogue.LevelFile(i)) == mine) return static_cast<int>(catalogue.CountTime(i));
+  } catch (const std::exception&) {
+    // A catalogue that does not read names no time for it; the draft is played on a copy without it.
+  }
+  return 10;
+}
+
+// A copy of the data folder `data` in `copy` whose catalogue holds `level` (read from `file`) alone,
+// so the solver plays it as it plays a catalogue level; the level under its file's own name.
+void MakeDraftData(const fs::path& data, const fs::path& copy, const fs::path& file, const nlohmann::json& level,
+                   int countTime) {
+  for (const auto& entry : fs::directory_iterator(data))
+    if (entry.path().filename() != "levels")
+      fs::copy(entry.path(), copy / entry.path().filename(), fs::copy_options::recursive);
+  fs::create_directories(copy / "levels");
+  std::string name = file.filename().string();
+  if (name == "catalogue.json") name = "level.json";
+  std::ofstream(copy / "levels" / name) << level.dump() << "\n";
+  const nlohmann::json catalogue = {{"data", {{{"template", "levels/" + name}, {"countTime", countTime}}}}};
+  std::ofstream(copy / "levels" / "catalogue.json") << catalogue.dump() << "\n";
+}
+
 int ValidateLevels(const Options& o) {
   ValidatorOptions options;
   options.session = {GameDataDir(o), o.seed, Display::None, o.width, o.height, false};
   if (o.timeLimit) options.levelSeconds = *o.timeLimit;
+  if (o.file && o.level) throw UsageError{"validate-levels takes --file or --level, not both"};
+  if (o.countTime && !o.file) throw UsageError{"--count-time goes with validate-levels --file"};
+  std::optional<ScratchFolder> draft;
+  if (o.file) {
+    const fs::path data = GameDataDir(o);
+    nlohmann::json level;
+    try {
+      level = ReadLevelFile(*o.file, data);
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("validate-levels --file: ") + e.what());
+    }
+    draft.emplace("lasso-draft");
+    MakeDraftData(data, draft->path(), *o.file, level, o.countTime.value_or(DraftCountTime(*o.file, data)));
+    options.session.gameData = draft->path();
+  }
   LevelValidator validator(options);
   int count = validator.LevelCount();
   std::vector<int> levels;
@@ -591,15 +683,22 @@ int ValidateLevels(const Options& o) {
     nlohmann::json report = {{"levels", nlohmann::json::array()}, {"total", verdicts.size()},
                              {"solved", solved}, {"emptyRopeHeld", held}, {"jobs", jobs}, {"seconds", seconds},
                              {"ok", ok == static_cast<int>(verdicts.size())}};
-    for (const LevelVerdict& v : verdicts) report["levels"].push_back(v.ToJson());
+    for (const LevelVerdict& v : verdicts) {
+      nlohmann::json level = v.ToJson();
+      if (o.file) level["file"] = *o.file;
+      report["levels"].push_back(level);
+    }
     std::printf("%s\n", report.dump().c_str());
   } else {
     for (const LevelVerdict& v : verdicts) {
-      std::printf("level %2d  %-8s %3d attempts %6.2f s", v.level, v.solved ? "solved" : "UNSOLVED", v.attempts,
-                  v.seconds);
+      if (o.file) std::printf("%s  %-8s %3d attempts %6.2f s", o.file->c_str(), v.solved ? "solved" : "UNSOLVED",
+                              v.attempts, v.seconds);
+      else std::printf("level %2d  %-8s %3d attempts %6.2f s", v.level, v.solved ? "solved" : "UNSOLVED",
+                       v.attempts, v.seconds);
       if (v.solved) std::printf("  won at %5.2f s of %d s  (%s)", v.decidedAt, v.countTime, v.how.c_str());
       std::printf("  simple strokes win %d of %zu", v.simpleWins, v.simpleStrokes.size());
       std::printf("  empty rope: %s\n", v.emptyRopeHeld ? "held" : ("FAILED (" + v.emptyRopeEnd + ")").c_str());
+      if (!v.why.empty()) std::printf("  %s\n", v.why.c_str());
       if (!v.error.empty()) std::printf("  error: %s\n", v.error.c_str());
       if (v.solved) std::printf("  stroke %s\n", v.stroke.c_str());
     }
@@ -607,6 +706,34 @@ int ValidateLevels(const Options& o) {
                 verdicts.size(), held, seconds, jobs, jobs == 1 ? "" : "s");
   }
   return ok == static_cast<int>(verdicts.size()) ? 0 : 1;
+}
+
+// `lasso levels insert FILE --at N`: the level designer's insert without the editor.
+int LevelsCommand(const Options& o) {
+  if (o.command.size() != 3 || o.command[1] != "insert")
+    throw UsageError{"levels takes 'insert FILE --at N [--count-time S]'"};
+  if (!o.at) throw UsageError{"levels insert needs --at N, the new level's place in the catalogue (from 0)"};
+  const fs::path data = GameDataDir(o);
+  const fs::path file = o.command[2];
+  const nlohmann::json level = ReadLevelFile(file, data);
+  CatalogueFile catalogue = CatalogueFile::Load(data / "levels");
+  const int count = catalogue.Count();
+  if (*o.at > count)
+    throw UsageError{"--at " + std::to_string(*o.at) + ": the catalogue has " + std::to_string(count) +
+                     " levels, so a new one goes at 0.." + std::to_string(count)};
+  // Without a time of its own it takes that of the level it follows in play (or leads, at the start).
+  const int seconds = o.countTime ? *o.countTime
+                      : count == 0 ? 10
+                                   : static_cast<int>(catalogue.CountTime(std::max(0, *o.at - 1)));
+  const int entry = catalogue.Insert(*o.at, level, static_cast<float>(seconds));
+  const std::string world = catalogue.World(entry);
+  std::printf("added %s as catalogue entry %d (Level %d%s%s, %d s): %s\n", file.c_str(), entry, entry + 1,
+              world.empty() ? "" : ", world ", world.c_str(), seconds, catalogue.LevelFile(entry).c_str());
+  if (entry + 1 < catalogue.Count())
+    std::printf("the %d level files after it were renamed to follow the catalogue order\n",
+                catalogue.Count() - entry - 1);
+  std::printf("prove it with: lasso validate-levels --level %d\n", entry);
+  return 0;
 }
 
 }  // namespace
@@ -638,6 +765,7 @@ int RunCli(int argc, char** argv) {
       if (o.command[0] == "journey") return JourneyCommand(o);
       if (o.command[0] == "thumbs" && o.command.size() == 1) return Thumbs(o);
       if (o.command[0] == "edit" && o.command.size() == 1) return EditCommand(o);
+      if (o.command[0] == "levels") return LevelsCommand(o);
       throw UsageError{"unknown command '" + o.command[0] + "' (see lasso --help)"};
     }
     if (o.headless) return Headless(o);

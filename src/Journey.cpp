@@ -1,7 +1,5 @@
 #include "src/Journey.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,13 +39,12 @@
 #include "game/remoteconfig/TamberRemoteConfig.h"
 #include "game/rope/DragRope.h"
 #include "game/ui/UIController.h"
+#include "src/ChildProgram.h"
 #include "src/JourneyInput.h"
 #include "src/LevelValidator.h"
 #include "src/editor/EditorDriver.h"
 #include "src/editor/EditorView.h"
 #include "src/editor/LevelEditor.h"
-
-extern char** environ;
 
 namespace lasso {
 
@@ -174,7 +171,8 @@ void CheckEditorStep(const JourneyStep& s) {
   } else if (what == "grid") {
     if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) bad("takes on or off");
   } else if (what == "save") {
-    if (w.size() > 3 || (w.size() == 3 && w[2] != "twice")) bad("takes nothing or twice");
+    if (w.size() > 3 || (w.size() == 3 && w[2] != "twice" && w[2] != "refused"))
+      bad("takes nothing, twice or refused");
   } else if (w.size() != 2) {
     bad("takes nothing");
   }
@@ -407,57 +405,22 @@ std::string PlainText(const std::string& rich) {
 
 // --- the solver, in a process of its own ------------------------------------------------------------
 
-std::string SelfPath() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) throw std::runtime_error("cannot find the lasso program to run the solver");
-  return std::string(buf, static_cast<size_t>(n));
-}
-
 // `lasso validate-levels --level N --json` in a fresh process: the solver plays its tries on scenes of
-// its own, which must not share this process's scene. The journey waits for its verdict: the search
-// is bounded by its number of tries, so the wall-clock limit, which a busy machine can reach, is set
-// to the longest the validator takes.
-nlohmann::json RunSolver(int level, uint32_t seed, const std::filesystem::path& data) {
-  std::string exe = SelfPath(), levelText = std::to_string(level), seedText = std::to_string(seed);
-  std::string dataText = data.string();  // the folder the journey plays on: a watched or edited copy
-  std::vector<char*> argv = {exe.data(), const_cast<char*>("validate-levels"), const_cast<char*>("--level"),
-                             levelText.data(), const_cast<char*>("--json"), const_cast<char*>("--jobs"),
-                             const_cast<char*>("1"), const_cast<char*>("--seed"), seedText.data(),
-                             const_cast<char*>("--time-limit"), const_cast<char*>("86400"),
-                             const_cast<char*>("--assets"), dataText.data(), nullptr};
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("cannot start the solver: no pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (rc != 0) {
-    close(out[0]);
-    throw std::runtime_error(std::string("cannot start the solver: ") + std::strerror(rc));
-  }
-  std::string text;
-  char buf[8192];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    text.append(buf, static_cast<size_t>(n));
-  }
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+// its own, which must not share this process's scene, on the data this journey plays on. The journey
+// waits for its verdict: the search is bounded by its number of tries, so the wall-clock limit, which
+// a busy machine can reach, is set to the longest the validator takes.
+nlohmann::json RunSolver(int level, uint32_t seed, const std::filesystem::path& gameData) {
+  const std::string levelText = std::to_string(level);
+  ChildProgram solver({"validate-levels", "--level", levelText, "--json", "--jobs", "1", "--seed",
+                       std::to_string(seed), "--time-limit", "86400"},
+                      {}, gameData);
+  solver.Wait();
   try {
-    nlohmann::json report = nlohmann::json::parse(text);
+    nlohmann::json report = nlohmann::json::parse(solver.out());
     return report.at("levels").at(0);
   } catch (const nlohmann::json::exception&) {
     throw Failure{"the solver gave no report for catalogue entry " + levelText + " (exit " +
-                  std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")"};
+                  std::to_string(solver.exitStatus()) + ")"};
   }
 }
 
@@ -989,7 +952,10 @@ void Journey::EditorStep(const JourneyStep& s) {
     } else if (what == "grid") {
       doc.snap = w[2] == "on";
     } else if (what == "save") {
-      if (!_driver->Save(w.size() == 3)) throw Failure{_editor->status};
+      const bool refused = w.size() == 3 && w[2] == "refused";
+      const bool saved = _driver->Save(w.size() == 3 && w[2] == "twice");
+      if (saved && refused) throw Failure{"it was saved: " + _editor->status};
+      if (!saved && !refused) throw Failure{_editor->status};
     } else if (what == "play") {
       _driver->Play();
       BindSession();

@@ -66,7 +66,9 @@
 //   edit undo | edit redo        a step of the history (fails when there is none)
 //   edit time 20 | edit ink 80   the level's time limit in seconds; its ink in rope nodes (0: the game's)
 //   edit world Sunset | edit grid off
-//   edit save [twice]            written to the catalogue's own files (fails as the screen says why)
+//   edit save [twice|refused]    proved by the solver, then written to the catalogue's own files
+//                                (fails as the screen says why); twice: written even without a
+//                                winning stroke; refused: expected not to be written, for want of one
 //   edit play | edit back        the level as it stands in the game scene, the start pressed; back to
 //                                the editor as it was
 //   repeat 3 … end               the lines between, three times (nested at most 16 deep; a script

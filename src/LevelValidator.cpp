@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <queue>
@@ -780,6 +781,19 @@ std::vector<std::pair<std::string, std::vector<Vec2>>> SimpleStrokes(const Level
           {"hull cw", StrokeAlong(hullLoop, map.anchor, true, kSlowSpacing)}};
 }
 
+// Why the search found nothing, in a designer's words: how the tries ended, or why none could be drawn.
+std::string UnsolvedWhy(int attempts, const std::map<std::string, int>& ends, const std::string& noRoom) {
+  if (attempts == 0)
+    return "no loop the bot draws fits round the gems" + (noRoom.empty() ? std::string() : " (" + noRoom + ")");
+  std::string why = "none of the " + std::to_string(attempts) + " tries won (";
+  bool first = true;
+  for (const auto& [end, count] : ends) {
+    why += (first ? "" : ", ") + std::to_string(count) + (end == "undecided" ? " undecided" : " ended by " + end);
+    first = false;
+  }
+  return why + ")";
+}
+
 }  // namespace
 
 std::string FormatStroke(const std::vector<Vec2>& points) {
@@ -820,6 +834,7 @@ nlohmann::json LevelVerdict::ToJson() const {
       {"simpleStrokes", nlohmann::json::object()},
   };
   for (const auto& [name, won] : simpleStrokes) j["simpleStrokes"][name] = won;
+  if (!why.empty()) j["why"] = why;
   if (!error.empty()) j["error"] = error;
   return j;
 }
@@ -845,6 +860,7 @@ LevelVerdict LevelVerdict::FromJson(const nlohmann::json& j) {
   v.simpleWins = j.value("simpleWins", 0);
   if (j.contains("simpleStrokes"))
     for (const auto& [name, won] : j["simpleStrokes"].items()) v.simpleStrokes.push_back({name, won.get<bool>()});
+  v.why = j.value("why", "");
   v.error = j.value("error", "");
   return v;
 }
@@ -873,12 +889,15 @@ LevelVerdict LevelValidator::Validate(int level) const {
     const char* traceVar = std::getenv("LASSO_SOLVER_TRACE");
     const bool trace = traceVar && *traceVar && std::string(traceVar) != "0";
     std::set<std::string> tried;
+    std::map<std::string, int> ends;  // how the tries that did not win ended
+    std::string noRoom;               // why the first candidate that could not be drawn could not
     for (auto& next : CandidatePlan(map)) {
       if (v.attempts >= _options.maxAttempts) break;
       Candidate c = next();
       if (c.stroke.size() < 3) {
         if (trace && !c.why.empty())
           std::fprintf(stderr, "level %d %s: %s\n", level, c.how.c_str(), c.why.c_str());
+        if (noRoom.empty()) noRoom = c.why;
         continue;
       }
       std::string text = FormatStroke(c.stroke);
@@ -890,7 +909,10 @@ LevelVerdict LevelValidator::Validate(int level) const {
                      c.how.c_str(), c.stroke.size(), r.decided ? (r.won ? "win" : "lose") : "undecided",
                      r.endReason.c_str(), r.decidedAt);
       if (trace && std::string(traceVar) == "2") std::fprintf(stderr, "  stroke %s\n", text.c_str());
-      if (!r.decided || !r.won) continue;
+      if (!r.decided || !r.won) {
+        ++ends[r.decided ? r.endReason : "undecided"];
+        continue;
+      }
       // A win that needs the physics steps to fall just so is no answer to give a player (or a
       // journey, which meets the level at another moment and in a world that has seen other
       // levels): the same stroke begun a frame later must win too, and begun two or three frames
@@ -918,6 +940,7 @@ LevelVerdict LevelValidator::Validate(int level) const {
       }
       if (sturdy) break;
     }
+    if (!v.solved) v.why = UnsolvedWhy(v.attempts, ends, noRoom);
 
     for (auto& [name, stroke] : SimpleStrokes(map)) {
       bool won = false;

@@ -32,6 +32,7 @@ struct LevelVerdict {
   bool emptyRopeHeld = false;
   std::string emptyRopeEnd;     // how the empty stroke's attempt ended ("empty rope" when it held)
   std::string emptyRopeStroke;  // the stroke used for that check
+  std::string why;              // when unsolved: how the tries ended ("none of the 64 tries won (…)")
   std::string error;            // data or process failure; the level then counts as unsolved
   // How much the level asks beyond the obvious: which of the simple strokes (a circle round the
   // targets' bounding box, the convex loop round targets and anchor; both ways round) win it.

@@ -53,7 +53,7 @@ void EditorDriver::Play() {
   options.startScene = "GamePlay";
   options.appStart = false;
   options.watch = false;
-  engine::Prefs::SetInt("Level", _editor.place());
+  engine::Prefs::SetInt("Level", _editor.playEntry());
   _slot.reset();
   _slot = std::make_unique<GameSession>(options);
   _playing = true;
@@ -63,11 +63,12 @@ void EditorDriver::Play() {
   if (!_slot->PressStart()) throw std::runtime_error("the GamePlay scene has no StartButton");
 }
 
-bool EditorDriver::Save(bool twice) {
-  (void)twice;
+bool EditorDriver::KeepLevel(const std::string& how) {
   try {
-    const std::filesystem::path file = _editor.Save();
-    _editor.status = "Saved " + file.filename().string() + " as level " + std::to_string(_editor.place() + 1);
+    const std::filesystem::path file = _editor.Keep();
+    _editor.status =
+        "Saved " + file.filename().string() + " as level " + std::to_string(_editor.place() + 1) + how;
+    _unsolvedVersion.reset();
     return true;
   } catch (const std::exception& e) {
     _editor.status = std::string("Not saved: ") + e.what();
@@ -75,12 +76,81 @@ bool EditorDriver::Save(bool twice) {
   }
 }
 
-void EditorDriver::NewLevel(int at) {
-  _editor.New(at);
+EditorDriver::SaveStart EditorDriver::StartSave(bool twice) {
+  LevelDocument& doc = _editor.document();
+  if (_proof) {
+    _editor.status = "Proving… (it saves when it is done)";
+    return SaveStart::Refused;
+  }
+  if (_unsolvedVersion == doc.version())  // the second ask
+    return KeepLevel(" without a winning stroke") ? SaveStart::Written : SaveStart::Refused;
+  try {
+    ProofOptions options;
+    options.gameData = _editor.dataDir();
+    options.seed = _base.seed;
+    _proof =
+        std::make_unique<LevelProofJob>(_editor.WriteDraft(), static_cast<float>(doc.countTime()), options);
+  } catch (const std::exception& e) {
+    _editor.status = std::string("Not saved: ") + e.what();
+    return SaveStart::Refused;
+  }
+  _provedVersion = doc.version();
+  _keepUnsolved = twice;
+  _editor.status = "Proving…";
+  _editor.proofText.clear();
+  _editor.ghost.clear();
+  return SaveStart::Proving;
+}
+
+bool EditorDriver::Conclude(const LevelProof& verdict) {
+  _proof.reset();
+  LevelDocument& doc = _editor.document();
+  if (doc.version() != _provedVersion) {
+    _editor.status = "The level changed while it was proved: save again";
+    return false;
+  }
+  _editor.proofText = "Simple strokes win " + std::to_string(verdict.simpleWins) + " of 4 · " +
+                      std::to_string(verdict.attempts) +
+                      (verdict.attempts == 1 ? " candidate" : " candidates");
+  if (verdict.solved) {
+    _editor.ghost = verdict.stroke;
+    _editor.ghostVersion = doc.version();
+    _editor.proofText += " · winning stroke shown";
+    return KeepLevel("");
+  }
+  const std::string why = verdict.error.empty() ? "the solver found none" : verdict.error;
+  if (_keepUnsolved) return KeepLevel(" without a winning stroke (" + why + ")");
+  _unsolvedVersion = doc.version();
+  _editor.status = "No winning stroke: " + why + " — save again to keep it";
+  return false;
+}
+
+bool EditorDriver::Save(bool twice) {
+  switch (StartSave(twice)) {
+    case SaveStart::Refused: return false;
+    case SaveStart::Written: return true;
+    case SaveStart::Proving: break;
+  }
+  return Conclude(_proof->Wait());
+}
+
+void EditorDriver::NewLevel() {
+  LevelDocument& doc = _editor.document();
+  if (doc.changed() && _newAskedVersion != doc.version()) {
+    _newAskedVersion = doc.version();
+    _editor.status = "This level has changes not saved: New level again drops them";
+    return;
+  }
+  _newAskedVersion.reset();
+  _unsolvedVersion.reset();
+  _proof.reset();
+  _editor.New(_editor.place() + 1);
   if (!_playing) AttachScreen();
 }
 
 bool EditorDriver::AfterFrame() {
+  if (_proof)
+    if (std::optional<LevelProof> verdict = _proof->Poll()) Conclude(*verdict);
   if (!_playing) {
     EditorView* view = _slot->world().FindObjectOfType<EditorView>();
     // --watch loaded the editor's scene again (its file, or a sprite sheet, changed on disk).
@@ -97,8 +167,8 @@ bool EditorDriver::AfterFrame() {
       if (!_playing) return false;
       Edit();
       return true;
-    case LevelEditor::Request::Save: Save(false); return false;
-    case LevelEditor::Request::New: NewLevel(_editor.place() + 1); return false;
+    case LevelEditor::Request::Save: StartSave(false); return false;
+    case LevelEditor::Request::New: NewLevel(); return false;
     case LevelEditor::Request::None: return false;
   }
   return false;

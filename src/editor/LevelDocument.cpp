@@ -161,30 +161,6 @@ bool IsPiece(const Json& o) {
 
 void SetPosition(Json& o, Vec2 p) { o["position"] = {Round2(p.x), Round2(p.y)}; }
 
-// The generator's layout of a JSON value: ", " and ": " between items, as Python's json.dumps.
-void Dump(const Json& j, std::string& out) {
-  if (j.is_object()) {
-    out += '{';
-    bool first = true;
-    for (auto& [key, v] : j.items()) {
-      if (!first) out += ", ";
-      first = false;
-      out += Json(key).dump() + ": ";
-      Dump(v, out);
-    }
-    out += '}';
-  } else if (j.is_array()) {
-    out += '[';
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (i) out += ", ";
-      Dump(j[i], out);
-    }
-    out += ']';
-  } else {
-    out += j.dump();
-  }
-}
-
 }  // namespace
 
 const WorldBox LevelDocument::kScreen{{-2.8f, -4.0f}, {2.8f, 6.0f}};
@@ -551,30 +527,6 @@ bool LevelDocument::Redo() {
   _changed = true;
   ++_version;
   return true;
-}
-
-std::string LevelDocument::JsonLine(const Json& value) {
-  std::string out;
-  Dump(value, out);
-  return out;
-}
-
-std::string LevelDocument::LevelText(const Json& level) {
-  std::string out = "{\n";
-  for (auto& [key, v] : level.items()) {
-    if (key == "children") continue;
-    out += "  " + Json(key).dump() + ": ";
-    Dump(v, out);
-    out += ",\n";
-  }
-  out += "  \"children\": [\n";
-  const Json children = level.value("children", Json::array());
-  for (size_t i = 0; i < children.size(); ++i) {
-    out += "    ";
-    Dump(children[i], out);
-    out += i + 1 < children.size() ? ",\n" : "\n";
-  }
-  return out + "  ]\n}\n";
 }
 
 }  // namespace lasso

@@ -79,11 +79,6 @@ class LevelDocument {
   bool changed() const { return _changed; }
   void MarkSaved() { _changed = false; }
 
-  // The template as the level generator lays it out: one child a line.
-  static std::string LevelText(const nlohmann::ordered_json& level);
-  // One value on one line, spaced as the generator's (Python's json.dumps).
-  static std::string JsonLine(const nlohmann::ordered_json& value);
-
  private:
   struct PieceRef {
     bool trash;    // in the trash container

@@ -1,10 +1,11 @@
 // The level editor as a tool, apart from any scene: which catalogue entry is edited (or where a new
-// level goes), the document, reading and writing the catalogue's own level files, and the play
-// folder: a copy of the data folder in which the level as it stands is the catalogue's entry, for
-// the real game scene to play without anything being saved.
+// level goes), the document, the catalogue's own level files (read and written through
+// CatalogueFile), the draft the solver proves, and the play folder: a copy of the data folder in
+// which the level as it stands is the catalogue's entry, for the real game scene to play without
+// anything being saved.
 //
 // The editor's screen (EditorView) and the played game are Worlds made and ended by the program
-// (EditorSession); this object outlives them, so the state and the undo history come back intact.
+// (EditorDriver); this object outlives them, so the state and the undo history come back intact.
 #pragma once
 
 #include <filesystem>
@@ -41,17 +42,20 @@ class LevelEditor {
   // "Level 5" or "New level 65": what the screen's title says.
   std::string Title() const;
 
-  // Writes the level file and its catalogue entry (time limit, world); a new level becomes an
-  // entry. Returns the level file written.
-  std::filesystem::path Save();
+  // The level as it stands in a file of its own, for the solver to prove; the same file each time.
+  std::filesystem::path WriteDraft();
+  // Writes the level file and its catalogue entry (time limit, world); a new level goes in at its
+  // place, the files after it renumbered. Returns the level file written.
+  std::filesystem::path Keep();
 
   // The level file was changed on disk by someone else since it was opened or saved: it is read
   // again when nothing was edited since (true), else the status line says so once (false).
   bool ReadAgainIfChangedOnDisk();
 
-  // The play folder with the level as it stands at its place in the catalogue; made on first use.
-  // The stored counter "Level" that plays it is place().
+  // A fresh copy of the data folder with the level as it stands at its place in the catalogue.
+  // The stored counter "Level" that plays it is playEntry().
   const std::filesystem::path& WritePlayFolder();
+  int playEntry() const { return _playEntry; }
 
   // What the screens ask of the program, done between frames (a World cannot end itself).
   enum class Request { None, Play, Back, Save, New };
@@ -69,24 +73,17 @@ class LevelEditor {
   int ghostVersion = -1;  // the document's version that stroke wins
 
  private:
-  nlohmann::ordered_json ReadCatalogue() const;
-  void WriteCatalogue(const std::filesystem::path& levelsDir, const nlohmann::ordered_json& catalogue) const;
-  std::string DefaultWorld(int at) const;
-
   std::filesystem::path _dataDir;
   PieceCatalogue _pieces;
   std::vector<std::string> _worlds;
   std::unique_ptr<LevelDocument> _document;
   int _place = 0;
   bool _isNew = false;
-  std::string _levelFile;                        // data-relative template path of the entry edited
+  std::filesystem::path _levelFile;              // the entry's level file, absolute
   std::filesystem::file_time_type _fileStamp{};  // its modification time when read or written
-  std::optional<ScratchFolder> _play;
-  std::filesystem::path _playDir;
+  std::optional<ScratchFolder> _play, _draft;
+  int _playEntry = 0;
   Request _request = Request::None;
 };
-
-// The catalogue as the generator lays it out: one world and one entry a line.
-std::string CatalogueText(const nlohmann::ordered_json& catalogue);
 
 }  // namespace lasso

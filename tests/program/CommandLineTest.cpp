@@ -222,7 +222,7 @@ TEST_F(CommandLine, AJourneyThatIsNotAScriptIsRefusedWithItsLineBeforeAnythingPl
       {"edit place gem\n", "bad.journey:1: edit place takes a kind of piece and world units X,Y"},
       {"edit new 3\nedit time 0\n", "bad.journey:2: edit time takes whole seconds from 3 to 600"},
       {"edit new 3\nedit scale -2\n", "bad.journey:2: edit scale takes a factor above 0"},
-      {"edit new 3\nedit save thrice\n", "bad.journey:2: edit save takes nothing or twice"},
+      {"edit new 3\nedit save thrice\n", "bad.journey:2: edit save takes nothing, twice or refused"},
       {"edit new -1\n", "bad.journey:1: edit new takes a catalogue place"},
       {"edit new 3\nedit grid maybe\n", "bad.journey:2: edit grid takes on or off"},
       {"edit levels/level01.json 1\n", "bad.journey:1: edit takes a data file and OLD => NEW"},

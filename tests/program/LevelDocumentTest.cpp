@@ -46,9 +46,8 @@ TEST(LevelDocumentTest, EveryKindIsPlacedWhereAskedAndLoadsAsTheGameLoadsALevel)
     ASSERT_TRUE(doc.selected().has_value());
     EXPECT_NEAR(doc.PiecePoint(0).x, 0.5f, 1e-4f);
     EXPECT_NEAR(doc.PiecePoint(0).y, 1.0f, 1e-4f);
-    // The saved text is a template the loader accepts, references and all.
-    const std::string text = LevelDocument::LevelText(doc.level());
-    EXPECT_NO_THROW(engine::Template::FromJson(nlohmann::json::parse(text), "edited.json", &assets));
+    // What is saved is a template the loader accepts, references and all.
+    EXPECT_NO_THROW(engine::Template::FromJson(nlohmann::json(doc.level()), "edited.json", &assets));
   }
 }
 
@@ -168,12 +167,13 @@ TEST(LevelDocumentTest, SelectingPicksTheSmallestPieceUnderThePoint) {
   EXPECT_FALSE(doc.selected().has_value());
 }
 
-TEST(LevelDocumentTest, ACatalogueLevelOpensWithItsPiecesAndSavesTheSameTree) {
+TEST(LevelDocumentTest, ACatalogueLevelOpensWithItsPiecesAndKeepsItsTreeAsItWas) {
   std::ifstream in(std::filesystem::path(LASSO_TEST_DATA) / "levels" / "level38.json");
   const Json level = Json::parse(in);
   LevelDocument doc(Pieces(), level, 20, "Night");
   EXPECT_GT(doc.PieceCount(), 0);
-  EXPECT_EQ(Json::parse(LevelDocument::LevelText(doc.level())), level);
+  EXPECT_EQ(doc.level(), level);
+  EXPECT_EQ(doc.level().dump(), level.dump()) << "and its keys in their order";
 }
 
 }  // namespace

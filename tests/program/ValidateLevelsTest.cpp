@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "program/HopelessLevel.h"
 #include "program/RunLasso.h"
 
 extern char** environ;
@@ -177,8 +178,7 @@ TEST(ValidateLevels, AWorkerDiesWithTheValidatorEvenByKillMinusNine) {
   close(watch);
 }
 
-// A catalogue of one level that no stroke can win: its only gem starts overlapping a bin, so the
-// trash rule ends every attempt as soon as the rope goes live.
+// A catalogue of one level that no stroke can win (HopelessLevel.h).
 class HopelessCatalogue : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -191,17 +191,7 @@ class HopelessCatalogue : public ::testing::Test {
     fs::create_directories(dir / "levels");
     std::ofstream(dir / "levels" / "catalogue.json")
         << R"({ "data": [ { "template": "levels/hopeless.json", "countTime": 15 } ] })";
-    std::ofstream(dir / "levels" / "hopeless.json") << R"({
-      "name": "Hopeless", "components": [{ "type": "ObjManager", "trashContainer": "#trash" }],
-      "children": [
-        { "name": "Gem", "tag": "Target", "layer": "Target", "position": [0, 1.0], "components": [
-          { "type": "Rigidbody2D", "gravityScale": 0, "mass": 1, "drag": 50, "angularDrag": 50 },
-          { "type": "CircleCollider2D", "radius": 0.22 }, { "type": "testObj" }] },
-        { "id": "trash", "name": "TrashContainer", "children": [
-          { "name": "Trash", "tag": "Trash", "layer": "Trash", "position": [0.4, 1.0], "components": [
-            { "type": "Rigidbody2D", "gravityScale": 0, "mass": 1, "drag": 20, "angularDrag": 20 },
-            { "type": "BoxCollider2D", "size": [0.45, 0.55] }] }] }]
-    })";
+    std::ofstream(dir / "levels" / "hopeless.json") << lasso::test::kHopelessLevel;
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string Env() const { return "LASSO_DATA=" + dir.string(); }
@@ -236,9 +226,10 @@ TEST_F(HopelessCatalogue, ALevelOverItsTimeLimitIsReportedAsFailedNotWaitedOn) {
 
 TEST_F(HopelessCatalogue, BadFlagsAreRefused) {
   struct Case {
-    const char* args;
+    std::string args;
     const char* why;
   };
+  const std::string file = (dir / "levels" / "hopeless.json").string();
   const Case cases[] = {
       {"validate-levels --jobs 0", "at least one process"},
       {"validate-levels --jobs many", "not a number"},
@@ -246,8 +237,87 @@ TEST_F(HopelessCatalogue, BadFlagsAreRefused) {
       {"validate-levels extra", "a stray word"},
       {"validate-levels --time-limit 0", "no time at all"},
       {"validate-levels --time-limit soon", "not a number"},
+      {"validate-levels --count-time 15", "a time limit for no file"},
+      {"validate-levels --file " + file + " --level 0", "a file and an entry at once"},
+      {"validate-levels --file " + file + " --count-time 0", "no time at all"},
+      {"validate-levels --file " + file + " --count-time 2.5", "the catalogue holds whole seconds"},
+      {"validate-levels --file " + file + " --count-time 3601", "over an hour"},
   };
   for (const Case& c : cases) EXPECT_EQ(Lasso(c.args, Env()).status, 2) << c.args << ": " << c.why;
+}
+
+// A draft is played as the only level of a catalogue of its own: its time limit is the one given,
+// else its catalogue entry's when the file is one.
+TEST_F(HopelessCatalogue, AHopelessDraftFailsAsItsCatalogueEntryDoes) {
+  const std::string file = (dir / "levels" / "hopeless.json").string();
+  struct Case {
+    std::string args, env;
+    int countTime;
+  };
+  const Case cases[] = {{"--file " + file, Env(), 15}, {"--file " + file + " --count-time 12", "", 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args + " " + c.env);
+    Outcome run = Lasso("validate-levels --json " + c.args, c.env);
+    EXPECT_EQ(run.status, 1) << run.out;
+    nlohmann::json report = Json(run);
+    ASSERT_EQ(report["levels"].size(), 1u) << run.out;
+    const auto& level = report["levels"][0];
+    EXPECT_EQ(level["file"], file);
+    EXPECT_EQ(level["countTime"], c.countTime);
+    EXPECT_FALSE(level["solved"].get<bool>());
+    EXPECT_EQ(level["stroke"], "");
+    // Why: the bin lies on the gem, so no loop fits between them.
+    const std::string why = level.value("why", "");
+    EXPECT_NE(why.find("no loop the bot draws fits round the gems"), std::string::npos) << why;
+    EXPECT_EQ(level["emptyRope"]["endReason"], "trash contact");
+    EXPECT_FALSE(report["ok"].get<bool>());
+  }
+}
+
+TEST(ValidateLevels, ADraftGetsTheVerdictItsCatalogueEntryGets) {
+  // "Wall Between" (entry 10, 17 s) as a designer's copy outside the data folder.
+  char tmpl[] = "/tmp/lasso-draft-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  const fs::path draft = dir / "wall-between.json";
+  fs::copy_file(fs::path(LASSO_TEST_DATA) / "levels" / "level11.json", draft);
+  Outcome asDraft = Lasso("validate-levels --json --count-time 17 --file " + draft.string());
+  Outcome asEntry = Lasso("validate-levels --json --level 10");
+  fs::remove_all(dir);
+  EXPECT_EQ(asDraft.status, 0) << asDraft.out;
+  nlohmann::json d = Json(asDraft)["levels"][0], e = Json(asEntry)["levels"][0];
+  ASSERT_TRUE(d["solved"].get<bool>()) << d.dump();
+  for (const char* key : {"solved", "stroke", "how", "attempts", "decidedAt", "countTime", "sturdy", "simpleWins",
+                          "simpleStrokes", "emptyRope"})
+    EXPECT_EQ(d[key], e[key]) << key;
+}
+
+TEST(ValidateLevels, ABrokenDraftIsOneLineOfErrorAndAFailure) {
+  char tmpl[] = "/tmp/lasso-draft-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  struct Case {
+    const char* name;
+    const char* text;  // nullptr: no such file
+    const char* says;
+  };
+  const Case cases[] = {
+      {"cut.json", R"({"name": "Cut", "children": [)", "not valid JSON"},
+      {"list.json", "[1, 2]", "expected a level template"},
+      {"unknown.json", R"({"name": "U", "components": [{"type": "NoSuchThing"}]})", "NoSuchThing"},
+      {"gone.json", nullptr, "cannot be opened"},
+      {"folder.json", "", "is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = dir / c.name;
+    if (c.text && *c.text) std::ofstream(file) << c.text;
+    if (c.text && !*c.text) fs::create_directory(file);
+    Outcome run = lasso::test::Lasso("validate-levels --json --file " + file.string() + " 2>&1");
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.out.find("lasso: validate-levels --file: " + file.string()), 0u) << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

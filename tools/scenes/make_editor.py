@@ -158,10 +158,10 @@ def world_objects(pieces):
 
 def canvas(pieces):
     kids = toolbar() + side_buttons() + palette_captions(pieces) + [
-        label("EditorTitle", "Level 1", (540, 1690), (860, 56), 44, "title"),
-        label("EditorStatus", "", (540, 1636), (900, 44), 32, "status"),
-        label("EditorPiece", "", (540, 1592), (900, 40), 30, "pieceText"),
-        label("EditorProof", "", (540, 1552), (900, 40), 30, "proofText"),
+        label("EditorTitle", "Level 1", (540, 1690), (820, 56), 44, "title"),
+        label("EditorStatus", "", (540, 1636), (820, 44), 32, "status"),
+        label("EditorPiece", "", (540, 1592), (820, 40), 30, "pieceText"),
+        label("EditorProof", "", (540, 1552), (820, 40), 30, "proofText"),
     ]
     return {"id": "canvas", "name": "Canvas", "layer": "UI", "components": [
         {"type": "RectTransform", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0,
