@@ -229,7 +229,7 @@ void CheckStep(const JourneyStep& s) {
       if (!ParseSeconds(w[1], seconds)) bad("wait takes seconds (0 to 86400), got '" + w[1] + "'");
     } else if (w.size() >= 3 && w[1] == "for") {
       size_t target = w[2] == "state" ? 4 : 3;
-      if (w[2] == "reload") target = 3;
+      if (w[2] == "reload" || w[2] == "proof") target = 3;
       if (w[2] == "state" && (w.size() < 4 || !IsState(w[3])))
         bad("wait for state takes loading, home, playing, won or lost");
       if (w.size() > target + 1) bad("wait for takes a name (or state S) and at most a time limit");
@@ -1000,6 +1000,14 @@ void Journey::EditData(const JourneyStep& s) {
 }
 
 void Journey::WaitFor(const std::vector<std::string>& w) {
+  if (w[2] == "proof") {
+    // The solver's child runs on the wall clock, the journey's frames on game time: its verdict is
+    // waited for, then heard in a frame as the editor's screen hears it.
+    if (!_driver || !_driver->proving()) throw Failure{"the editor is proving nothing"};
+    _driver->FinishProof();
+    Frame();
+    return;
+  }
   if (w[2] == "reload") {
     // The watcher hears a file once it is closed; the game reads it again at its next frame.
     float limit = kDefaultWaitFor;

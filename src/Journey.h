@@ -54,6 +54,7 @@
 //   edit FILE OLD => NEW         in the watched copy, the first OLD in the data file becomes NEW
 //   write FILE TEXT              in the watched copy, the data file holds just TEXT
 //   wait for reload [20]         until the game has read the edited file again (at most 20 s)
+//   wait for proof               until the editor's proof of the level (its Save button) has its verdict
 //   expect notice TEXT | none    the reload line at the bottom of the screen shows TEXT, or no line
 //   edit new 64                  the level editor (`lasso edit`) on a copy of the data folder, with a
 //                                new level to go in at catalogue place 64 (0-based); `edit open 5`

@@ -167,10 +167,13 @@ bool EditorDriver::AfterFrame() {
       if (!_playing) return false;
       Edit();
       return true;
-    case LevelEditor::Request::Save: StartSave(false); return false;
-    case LevelEditor::Request::New: NewLevel(); return false;
-    case LevelEditor::Request::None: return false;
+    case LevelEditor::Request::Save: StartSave(false); break;
+    case LevelEditor::Request::New: NewLevel(); break;
+    case LevelEditor::Request::None: break;
   }
+  // What the request or the proof changed shows on the screen before the next step looks at it.
+  if (!_playing)
+    if (EditorView* view = _slot->world().FindObjectOfType<EditorView>()) view->Refresh();
   return false;
 }
 

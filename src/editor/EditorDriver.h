@@ -43,6 +43,10 @@ class EditorDriver {
   // Saves as the Save button does, waiting for the proof (journeys): true when the level was
   // written. `twice`: asked twice, so a level without a winning stroke is written too.
   bool Save(bool twice);
+  // Waits for the verdict of the proof under way (the Save button's) and does what it says.
+  void FinishProof() {
+    if (_proof) Conclude(_proof->Wait());
+  }
   // After each frame: does what the screens asked, and hears the proof's verdict. True when the
   // slot holds another World.
   bool AfterFrame();
