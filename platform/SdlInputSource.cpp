@@ -137,6 +137,14 @@ Key SdlInputSource::KeyFromSdl(SDL_Keycode key) {
     case SDLK_RIGHT: return Key::RightArrow;
     case SDLK_UP: return Key::UpArrow;
     case SDLK_DOWN: return Key::DownArrow;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Control;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return Key::Minus;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+    case SDLK_KP_PLUS: return Key::Equals;
     default: return Key::None;
   }
 }

@@ -240,6 +240,15 @@ void CatalogueFile::SetCountTime(int entry, float seconds) {
 
 std::string CatalogueFile::World(int entry) const { return Entry(entry).value("world", ""); }
 
+void CatalogueFile::SetWorld(int entry, const std::string& world) {
+  const ordered_json none = ordered_json::array();
+  const ordered_json& worlds = _doc.contains("worlds") ? _doc["worlds"] : none;
+  const bool known = std::any_of(worlds.begin(), worlds.end(),
+                                 [&](const ordered_json& w) { return w.value("name", "") == world; });
+  if (!known) throw std::invalid_argument("the catalogue has no world \"" + world + "\"");
+  Entry(entry)["world"] = world;
+}
+
 void CatalogueFile::FollowPlaces() {
   if (!_doc.contains("worlds") || _doc["worlds"].empty()) return;
   const ordered_json& worlds = _doc["worlds"];
@@ -257,7 +266,7 @@ void CatalogueFile::FollowPlaces() {
 // and the new level's file removed, so the folder is as it was. Should the process die half way, each
 // level's text is under its old name, its staging name or its new name, and catalogue.json is the old
 // one: nothing is lost, and the staging names say where each file was going.
-int CatalogueFile::Insert(int at, const nlohmann::json& level, float countTime) {
+int CatalogueFile::Insert(int at, const nlohmann::ordered_json& level, float countTime) {
   if (at < 0 || at > Count())
     throw std::invalid_argument("a new level goes at 0.." + std::to_string(Count()) + ", not " +
                                 std::to_string(at));
@@ -346,7 +355,7 @@ void CatalogueFile::Save() const {
   SyncFolder(_levelsDir);
 }
 
-void CatalogueFile::WriteLevelFile(const fs::path& file, const nlohmann::json& level) {
+void CatalogueFile::WriteLevelFile(const fs::path& file, const nlohmann::ordered_json& level) {
   WriteWhole(file, LevelText(level));
 }
 

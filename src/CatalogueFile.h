@@ -27,6 +27,9 @@ class CatalogueFile {
   // Whole seconds from 1 to 3600 (a fraction is rounded); throws std::invalid_argument outside them.
   void SetCountTime(int entry, float seconds);
   std::string World(int entry) const;  // the entry's world, "" in a catalogue without worlds
+  // The level designer's pick for one entry (an insert gives every entry the world of its place
+  // again); std::invalid_argument for a world the catalogue does not list.
+  void SetWorld(int entry, const std::string& world);
 
   // A new level at `at` (0..Count()), written to a new file; the level files are renamed so their
   // numbers follow the catalogue order again (levelNN.json), and each entry's world follows its
@@ -34,11 +37,12 @@ class CatalogueFile {
   // the new entry's index. Throws std::invalid_argument for `at` or `countTime` out of range, and
   // std::runtime_error when a file cannot be written or renamed or another file stands in the way;
   // the folder is then as it was.
-  int Insert(int at, const nlohmann::json& level, float countTime);
+  int Insert(int at, const nlohmann::ordered_json& level, float countTime);
   void Save() const;  // catalogue.json written whole or not at all (temp file + rename)
 
   // A level template written to `file` whole or not at all, in the layout of the catalogue's levels.
-  static void WriteLevelFile(const std::filesystem::path& file, const nlohmann::json& level);
+  // Its keys keep their order (an nlohmann::json's are sorted).
+  static void WriteLevelFile(const std::filesystem::path& file, const nlohmann::ordered_json& level);
 
  private:
   CatalogueFile() = default;

@@ -57,6 +57,8 @@
 #include "src/ScratchFolder.h"
 #include "src/StatsOption.h"
 #include "src/StopSignals.h"
+#include "src/editor/EditorDriver.h"
+#include "src/editor/LevelEditor.h"
 
 namespace lasso {
 namespace {
@@ -104,6 +106,13 @@ constexpr const char* kUsage = R"(usage:
                                        at the first expectation that fails. Progress is thrown away
                                        unless --data-dir is given. --window: in the game window, the
                                        steps sent as mouse and key events
+  lasso edit [--level N | --new AT] [--size WxH] [--watch] [--headless --frames N]
+                                       the level editor in a window: catalogue entry N (0-based), or a
+                                       new level to go in at catalogue place AT (default: a new one at
+                                       the end); saving writes the catalogue's own files in the data
+                                       folder. Its keys and buttons are in README.md. --watch: level,
+                                       scene and sprite files changed on disk are read again. --headless:
+                                       N frames of the editor without a window (default 60), then it ends
   lasso thumbs --out DIR [--size WxH]  a thumbnail of every catalogue level as placed, without the HUD,
                                        saved as DIR/1.png, DIR/2.png, ... in catalogue order
   lasso prefs list                     print every stored key: key<TAB>type<TAB>value, sorted by key
@@ -134,6 +143,7 @@ struct Options {
   std::optional<int> frames;
   int fps = 60;
   std::optional<int> level;
+  std::optional<int> newAt;  // edit: a new level at this catalogue place
   std::optional<std::string> out;
   std::optional<std::string> stroke;
   std::optional<std::pair<float, bool>> loop;  // margin, clockwise
@@ -197,6 +207,7 @@ Options Parse(int argc, char** argv) {
     else if (a == "--frames") o.frames = ParseNumber<int>(a, value(), 0);
     else if (a == "--fps") o.fps = ParseNumber<int>(a, value(), 1, 1000);
     else if (a == "--level") o.level = ParseNumber<int>(a, value(), 0);
+    else if (a == "--new") o.newAt = ParseNumber<int>(a, value(), 0);
     else if (a == "--out") o.out = value();
     else if (a == "--stroke") o.stroke = value();
     else if (a == "--loop") {
@@ -550,6 +561,47 @@ int JourneyCommand(const Options& o) {
   return ok ? 0 : 1;
 }
 
+int EditCommand(const Options& o) {
+  if (o.level && o.newAt) throw UsageError{"edit takes --level N or --new AT, not both"};
+  if (!o.headless && !HaveDisplay())
+    throw std::runtime_error("edit: no display here to open the editor's window on; --headless runs it without one");
+  const fs::path data = GameDataDir(o);
+  LevelEditor editor(data);
+  const int count = editor.CatalogueCount();
+  if (o.level && *o.level >= count)
+    throw UsageError{"--level " + std::to_string(*o.level) + ": the catalogue's entries are 0.." + std::to_string(count - 1)};
+  if (o.newAt && *o.newAt > count)
+    throw UsageError{"--new " + std::to_string(*o.newAt) + ": a new level goes in at 0.." + std::to_string(count)};
+  if (o.level) editor.Open(*o.level);
+  else editor.New(o.newAt.value_or(count));
+  // Playing the level as it stands leaves the player's own progress alone.
+  engine::MemoryStore memory;
+  engine::ScopedPrefs scoped(memory);
+  SessionOptions base{data, o.seed, o.headless ? Display::None : Display::Window, o.width, o.height, !o.headless};
+  base.watch = o.watch;
+  base.watchReport = [](const std::string& line) { std::fprintf(stderr, "lasso --watch: %s\n", line.c_str()); };
+  std::unique_ptr<GameSession> slot;
+  EditorDriver driver(base, editor, slot);
+  driver.Edit();
+  if (o.headless) {
+    for (int i = 1; i < o.frames.value_or(60); ++i) {
+      slot->Frame();
+      driver.AfterFrame();
+    }
+    std::printf("edit: %s, %d pieces; %s\n", editor.Title().c_str(), editor.document().PieceCount(), editor.status.c_str());
+    return 0;
+  }
+  engine::Application::ResetQuit();
+  while (!engine::Application::quitRequested()) {
+    auto begin = std::chrono::steady_clock::now();
+    slot->Frame();
+    driver.AfterFrame();
+    auto spent = std::chrono::steady_clock::now() - begin;
+    if (spent < std::chrono::microseconds(16667)) std::this_thread::sleep_for(std::chrono::microseconds(16667) - spent);
+  }
+  return 0;
+}
+
 // A level file as the designer's tools take it: an ordinary file holding one JSON object that the
 // game reads as a level template (against the data folder `data`, for the files it names). Throws
 // std::runtime_error naming the file and the fault.
@@ -716,6 +768,7 @@ int RunCli(int argc, char** argv) {
     }
     engine::Log::SetEnabled(o.log);
     RegisterGameComponents();
+    RegisterEditorComponents();
     // The tools and journeys play with the network up, so the connectivity gate stays out of their
     // way (a journey step may take it down); the game asks the device.
     if (o.offline) engine::Reachability::Force(false);
@@ -727,6 +780,7 @@ int RunCli(int argc, char** argv) {
       if (o.command[0] == "validate-levels" && o.command.size() == 1) return ValidateLevels(o);
       if (o.command[0] == "journey") return JourneyCommand(o);
       if (o.command[0] == "thumbs" && o.command.size() == 1) return Thumbs(o);
+      if (o.command[0] == "edit" && o.command.size() == 1) return EditCommand(o);
       if (o.command[0] == "levels") return LevelsCommand(o);
       throw UsageError{"unknown command '" + o.command[0] + "' (see lasso --help)"};
     }

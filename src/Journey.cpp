@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -41,6 +42,9 @@
 #include "src/ChildProgram.h"
 #include "src/JourneyInput.h"
 #include "src/LevelValidator.h"
+#include "src/editor/EditorDriver.h"
+#include "src/editor/EditorView.h"
+#include "src/editor/LevelEditor.h"
 
 namespace lasso {
 
@@ -105,7 +109,13 @@ engine::Key KeyNamed(const std::string& name) {
       {"Escape", engine::Key::Escape}, {"Back", engine::Key::Escape}, {"Space", engine::Key::Space},
       {"Return", engine::Key::Return}, {"Tab", engine::Key::Tab},     {"Backspace", engine::Key::Backspace}};
   auto it = keys.find(name);
-  return it == keys.end() ? engine::Key::None : it->second;
+  if (it != keys.end()) return it->second;
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')  // the editor's letter keys
+    return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (name[0] - 'A'));
+  if (name == "Delete") return engine::Key::Delete;
+  if (name == "Minus") return engine::Key::Minus;
+  if (name == "Equals") return engine::Key::Equals;
+  return engine::Key::None;
 }
 
 engine::AdScript ScriptNamed(const std::string& how) {
@@ -118,6 +128,54 @@ engine::AdScript ScriptNamed(const std::string& how) {
 
 bool IsState(const std::string& s) {
   return s == "loading" || s == "home" || s == "playing" || s == "won" || s == "lost";
+}
+
+constexpr const char* kEditorSteps =
+    "open, new, place, select, move, rotate, scale, duplicate, delete, undo, redo, time, ink, world, grid, play, "
+    "back, save";
+
+// `edit place gem 0,1` and the like drive the level editor; `edit FILE OLD => NEW` changes a data file.
+bool IsEditorStep(const JourneyStep& s) {
+  static const std::set<std::string> verbs = {"open", "new",  "place", "select", "move", "rotate",
+                                              "scale", "duplicate", "delete", "undo", "redo", "time",
+                                              "ink", "world", "grid", "play", "back", "save"};
+  return s.words.size() >= 2 && verbs.count(s.words[1]) && s.text.find(" => ") == std::string::npos;
+}
+
+void CheckEditorStep(const JourneyStep& s) {
+  auto bad = [&](const std::string& why) { throw JourneyError{s.line, "edit " + s.words[1] + " " + why}; };
+  const auto& w = s.words;
+  const std::string& what = w[1];
+  engine::Vec2 point;
+  float number = 0;
+  int whole = 0;
+  if (what == "open" || what == "new") {
+    if (w.size() != 3 || !ParseInt(w[2], whole) || whole < 0) bad("takes a catalogue place (0 or more)");
+  } else if (what == "place") {
+    if (w.size() != 4 || !ParsePoint(w[3], point)) bad("takes a kind of piece and world units X,Y");
+  } else if (what == "select" || what == "move") {
+    if (w.size() != 3 || !ParsePoint(w[2], point)) bad("takes world units X,Y");
+  } else if (what == "rotate") {
+    if (w.size() != 3 || !ParseFloat(w[2], number) || std::fabs(number) > 3600) bad("takes degrees (at most 3600 either way)");
+  } else if (what == "scale") {
+    if (w.size() != 3 || !ParseFloat(w[2], number) || !(number > 0) || number > 100) bad("takes a factor above 0 (at most 100)");
+  } else if (what == "time") {
+    if (w.size() != 3 || !ParseInt(w[2], whole) || whole < LevelDocument::kMinTime || whole > LevelDocument::kMaxTime)
+      bad("takes whole seconds from " + std::to_string(LevelDocument::kMinTime) + " to " +
+          std::to_string(LevelDocument::kMaxTime));
+  } else if (what == "ink") {
+    if (w.size() != 3 || !ParseInt(w[2], whole) || whole < 0 || whole > LevelDocument::kMaxInk)
+      bad("takes rope nodes from 0 (the game's own) to " + std::to_string(LevelDocument::kMaxInk));
+  } else if (what == "world") {
+    if (w.size() < 3) bad("takes a world's name");
+  } else if (what == "grid") {
+    if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) bad("takes on or off");
+  } else if (what == "save") {
+    if (w.size() > 3 || (w.size() == 3 && w[2] != "twice" && w[2] != "refused"))
+      bad("takes nothing, twice or refused");
+  } else if (w.size() != 2) {
+    bad("takes nothing");
+  }
 }
 
 // Checks one line's shape, so a typo fails before anything is played.
@@ -157,9 +215,11 @@ void CheckStep(const JourneyStep& s) {
     if (w.size() != 3 || !ParseInt(w[2], value)) bad("pref takes a key and a whole number");
   } else if (verb == "watch") {
     if (w.size() != 1) bad("watch takes nothing");
+  } else if (verb == "edit" && IsEditorStep(s)) {
+    CheckEditorStep(s);
   } else if (verb == "edit") {
     if (w.size() < 3 || s.text.find(" => ") == std::string::npos)
-      bad("edit takes a data file and OLD => NEW");
+      bad("edit takes a data file and OLD => NEW, or an editor step (" + std::string(kEditorSteps) + ")");
   } else if (verb == "write") {
     if (w.size() < 2) bad("write takes a data file and the text it is to hold");
   } else if (verb == "solve" || verb == "relaunch" || verb == "launch") {
@@ -169,7 +229,7 @@ void CheckStep(const JourneyStep& s) {
       if (!ParseSeconds(w[1], seconds)) bad("wait takes seconds (0 to 86400), got '" + w[1] + "'");
     } else if (w.size() >= 3 && w[1] == "for") {
       size_t target = w[2] == "state" ? 4 : 3;
-      if (w[2] == "reload") target = 3;
+      if (w[2] == "reload" || w[2] == "proof") target = 3;
       if (w[2] == "state" && (w.size() < 4 || !IsState(w[3])))
         bad("wait for state takes loading, home, playing, won or lost");
       if (w.size() > target + 1) bad("wait for takes a name (or state S) and at most a time limit");
@@ -194,7 +254,7 @@ void CheckStep(const JourneyStep& s) {
     if (eq == std::string::npos || eq == 0) bad("remote takes KEY=VALUE with no spaces");
   } else if (verb == "key") {
     if (w.size() != 2 || KeyNamed(w[1]) == engine::Key::None)
-      bad("key takes one of Escape, Back, Space, Return, Tab, Backspace");
+      bad("key takes one of Escape, Back, Space, Return, Tab, Backspace, Delete, Minus, Equals or a letter A to Z");
   } else if (verb == "expect") {
     if (w.size() < 2) bad("expect what?");
     const std::string& what = w[1];
@@ -366,13 +426,13 @@ nlohmann::json RunSolver(int level, uint32_t seed, const std::filesystem::path& 
 class Journey::Watch : public engine::Component {
  public:
   bool decided = false, won = false;
-  int clicks = 0;
+  int* clicks = nullptr;  // the journey's count, which outlives this World (a click may end it)
   void OnEnd(bool isWin, float) {
     if (decided) return;
     decided = true, won = isWin;
   }
   void OnAttempt() { decided = false; }
-  void OnClicked() { ++clicks; }
+  void OnClicked() { ++*clicks; }
 };
 
 namespace {
@@ -457,13 +517,19 @@ void Journey::Launch(bool asPlayer) {
     session.keepLog = engine::Log::Enabled();
   }
   _session = std::make_unique<GameSession>(session);
-  AdNetworks::SetScripted(true);  // in the window too: the script answers the ads
-  engine::World& world = _session->world();
   if (!asPlayer && (!MsgBus::_ || !UIController::_ || !LevelLoader::_))
     throw std::runtime_error("the GamePlay scene lacks its bus, UI controller or level loader");
+  BindSession();
+}
+
+void Journey::BindSession() {
+  _input.reset();
+  AdNetworks::SetScripted(true);  // in the window too: the script answers the ads
+  engine::World& world = _session->world();
   engine::GameObject* holder = world.CreateGameObject("JourneyWatch");
   world.DontDestroyOnLoad(holder);  // it hears the game scene that the loading screen brings in
   _watch = holder->AddComponent<Watch>();
+  _watch->clicks = &_clicks;
   _watchAttached = false;
   AttachWatch();
   _input = _options.session.display == Display::Window ? WindowJourneyInput(world) : ScriptedJourneyInput(world);
@@ -503,6 +569,7 @@ void Journey::Frame() {
   _input->Feed({false, _pointer});
   _session->Frame();
   ++_frames;
+  if (_driver && _driver->AfterFrame()) BindSession();  // a button played the level or came back
   AttachWatch();
 }
 
@@ -547,6 +614,8 @@ void Journey::Step(const JourneyStep& s) {
     engine::Prefs::Save();
   } else if (verb == "watch") {
     WatchDataCopy();
+  } else if (verb == "edit" && IsEditorStep(s)) {
+    EditorStep(s);
   } else if (verb == "edit" || verb == "write") {
     EditData(s);
   } else if (verb == "net") {
@@ -656,7 +725,7 @@ void Journey::Click(const std::string& name) {
   if (std::string why = Unclickable(world, o, name, centre); !why.empty()) throw Failure{why};
   auto* button = o->GetComponent<engine::Button>();
   if (button) button->clicked.Subscribe(_watch, &Watch::OnClicked);
-  const int before = _watch->clicks;
+  const int before = _clicks;
   for (int i = 0; i < kTapFrames; ++i) {
     _input->Feed({true, centre});
     world.Frame();
@@ -668,7 +737,7 @@ void Journey::Click(const std::string& name) {
   engine::GameObject* after = clicked.get();
   engine::Button* still = !after || after->IsDestroying() ? nullptr : after->GetComponent<engine::Button>();
   if (still) still->clicked.Unsubscribe(_watch, &Watch::OnClicked);
-  if (button && _watch->clicks == before) throw Failure{"the tap did not click it (it let go while held)"};
+  if (button && _clicks == before) throw Failure{"the tap did not click it (it let go while held)"};
   SettleAds();
 }
 
@@ -779,7 +848,7 @@ void Journey::Solve() {
   LevelLoader& loader = *LevelLoader::_;
   if (!loader.data || loader.data->Count() == 0) throw Failure{"the scene has no level catalogue"};
   const int entry = LevelLoader::LevelIndex(engine::Prefs::GetInt("Level", 0), loader.data->Count());
-  nlohmann::json verdict = RunSolver(entry, _options.session.seed, _options.session.gameData);
+  nlohmann::json verdict = RunSolver(entry, _options.session.seed, _session->world().assets().dataDir());
   if (!verdict.value("solved", false))
     throw Failure{"the solver found no winning stroke for catalogue entry " + std::to_string(entry) + " (" +
                   verdict.value("error", std::string("unsolved")) + ")"};
@@ -795,15 +864,109 @@ void Journey::CarefulLoop(const std::vector<std::string>& w) {
   Stroke(loop);
 }
 
-void Journey::WatchDataCopy() {
-  if (!_dataCopy.empty()) throw Failure{"the journey plays on a watched copy already"};
+void Journey::CopyDataFolder() {
   char pattern[] = "/tmp/lasso-journey-data-XXXXXX";
   if (!mkdtemp(pattern)) throw Failure{"cannot make a folder under /tmp for the copy"};
   _dataCopy = pattern;
   std::filesystem::copy(_options.session.gameData, _dataCopy, std::filesystem::copy_options::recursive);
   _options.session.gameData = _dataCopy;
+}
+
+void Journey::WatchDataCopy() {
+  if (!_dataCopy.empty()) throw Failure{"the journey plays on a copy of the data folder already"};
+  CopyDataFolder();
   _options.session.watch = true;
   Launch();
+}
+
+void Journey::EditorStep(const JourneyStep& s) {
+  const auto& w = s.words;
+  const std::string& what = w[1];
+  if (what == "open" || what == "new") {
+    // What the editor saves goes into a copy: the game's own data stays as it is.
+    if (_dataCopy.empty()) CopyDataFolder();
+    int place = 0;
+    ParseInt(w[2], place);
+    try {
+      if (!_editor) _editor = std::make_unique<LevelEditor>(_dataCopy);
+      if (what == "open") _editor->Open(place);
+      else _editor->New(place);
+    } catch (const std::runtime_error& e) {
+      throw Failure{e.what()};
+    }
+    if (!_driver) _driver = std::make_unique<EditorDriver>(_options.session, *_editor, _session);
+    _driver->Edit();
+    BindSession();
+    Frame();
+    return;
+  }
+  if (!_editor) throw Failure{"there is no level in the editor: 'edit new AT' or 'edit open N' first"};
+  if (what == "back") {
+    if (!_driver->playing()) throw Failure{"the editor is not playing the level"};
+    _driver->Edit();
+    BindSession();
+    Frame();
+    return;
+  }
+  if (_driver->playing()) throw Failure{"the level is being played: 'edit back' first"};
+  LevelDocument& doc = _editor->document();
+  engine::Vec2 point;
+  float number = 0;
+  int whole = 0;
+  try {
+    if (what == "place") {
+      ParsePoint(w[3], point);
+      doc.Place(w[2], point);
+    } else if (what == "select") {
+      ParsePoint(w[2], point);
+      if (!doc.SelectAt(point)) throw Failure{"there is no piece at " + w[2]};
+    } else if (what == "move") {
+      ParsePoint(w[2], point);
+      doc.Move(point);
+    } else if (what == "rotate") {
+      ParseFloat(w[2], number);
+      doc.Rotate(number);
+    } else if (what == "scale") {
+      ParseFloat(w[2], number);
+      doc.Scale(number);
+    } else if (what == "duplicate") {
+      doc.Duplicate();
+    } else if (what == "delete") {
+      doc.Delete();
+    } else if (what == "undo") {
+      if (!doc.Undo()) throw Failure{"there is nothing to undo"};
+    } else if (what == "redo") {
+      if (!doc.Redo()) throw Failure{"there is nothing to redo"};
+    } else if (what == "time") {
+      ParseInt(w[2], whole);
+      doc.SetTime(whole);
+    } else if (what == "ink") {
+      ParseInt(w[2], whole);
+      doc.SetInk(whole);
+    } else if (what == "world") {
+      const std::string name = RestAfter(s.text, 2);
+      const auto& worlds = _editor->worlds();
+      if (std::find(worlds.begin(), worlds.end(), name) == worlds.end())
+        throw Failure{"the catalogue has no world '" + name + "'"};
+      doc.SetWorld(name);
+    } else if (what == "grid") {
+      doc.snap = w[2] == "on";
+    } else if (what == "save") {
+      const bool refused = w.size() == 3 && w[2] == "refused";
+      const bool saved = _driver->Save(w.size() == 3 && w[2] == "twice");
+      if (saved && refused) throw Failure{"it was saved: " + _editor->status};
+      if (!saved && !refused) throw Failure{_editor->status};
+    } else if (what == "play") {
+      _driver->Play();
+      BindSession();
+    }
+  } catch (const EditRefused& e) {
+    throw Failure{e.what()};
+  } catch (const std::runtime_error& e) {
+    throw Failure{e.what()};
+  }
+  if (EditorView* view = _session->world().FindObjectOfType<EditorView>()) view->Refresh();
+  Frame();
 }
 
 void Journey::EditData(const JourneyStep& s) {
@@ -837,6 +1000,14 @@ void Journey::EditData(const JourneyStep& s) {
 }
 
 void Journey::WaitFor(const std::vector<std::string>& w) {
+  if (w[2] == "proof") {
+    // The solver's child runs on the wall clock, the journey's frames on game time: its verdict is
+    // waited for, then heard in a frame as the editor's screen hears it.
+    if (!_driver || !_driver->proving()) throw Failure{"the editor is proving nothing"};
+    _driver->FinishProof();
+    Frame();
+    return;
+  }
   if (w[2] == "reload") {
     // The watcher hears a file once it is closed; the game reads it again at its next frame.
     float limit = kDefaultWaitFor;

@@ -17,7 +17,8 @@
 //   wheel -3 [NAME]              the mouse wheel turned 3 notches towards the player (down a list;
 //                                positive: away, up a list; fractions: a trackpad's smooth scroll) in
 //                                one frame, the pointer resting over NAME's centre or where it was
-//   key Escape                   the back key
+//   key Escape                   the back key (also Space, Return, Tab, Backspace, Delete, Minus,
+//                                Equals and the letters A to Z)
 //   ad finish|skip|fail          how the next shown ad ends (without one: every video fails); a tap
 //                                that shows a scripted ad waits until it is over and its result paid
 //   ad watch                     the next ad stays on screen for the script to look at and close
@@ -55,7 +56,24 @@
 //   edit FILE OLD => NEW         in the watched copy, the first OLD in the data file becomes NEW
 //   write FILE TEXT              in the watched copy, the data file holds just TEXT
 //   wait for reload [20]         until the game has read the edited file again (at most 20 s)
+//   wait for proof               until the editor's proof of the level (its Save button) has its verdict
 //   expect notice TEXT | none    the reload line at the bottom of the screen shows TEXT, or no line
+//   edit new 64                  the level editor (`lasso edit`) on a copy of the data folder, with a
+//                                new level to go in at catalogue place 64 (0-based); `edit open 5`
+//                                edits catalogue entry 5 instead. Then, on its screen:
+//   edit place gem 0,1           a piece of that kind (data/levels/pieces.json) at world units 0,1
+//   edit select 0,1              the piece there (fails when there is none)
+//   edit move 1,2 | edit rotate 15 | edit scale 1.5 | edit duplicate | edit delete
+//                                the selected piece moved (kept on screen), turned (degrees
+//                                anticlockwise), sized, copied beside itself, removed
+//   edit undo | edit redo        a step of the history (fails when there is none)
+//   edit time 20 | edit ink 80   the level's time limit in seconds; its ink in rope nodes (0: the game's)
+//   edit world Sunset | edit grid off
+//   edit save [twice|refused]    proved by the solver, then written to the catalogue's own files
+//                                (fails as the screen says why); twice: written even without a
+//                                winning stroke; refused: expected not to be written, for want of one
+//   edit play | edit back        the level as it stands in the game scene, the start pressed; back to
+//                                the editor as it was
 //   repeat 3 … end               the lines between, three times (nested at most 16 deep; a script
 //                                runs at most a million steps, repeats counted out)
 // Blank lines and lines starting with # are skipped.
@@ -110,6 +128,9 @@ class Journey {
  private:
   class Watch;
   void Launch(bool asPlayer = false);
+  void BindSession();  // the journey's watch and input on the session now in _session
+  void EditorStep(const JourneyStep& step);
+  void CopyDataFolder();
   void AttachWatch();
   void Step(const JourneyStep& step);
   void Frame();
@@ -136,6 +157,8 @@ class Journey {
   JourneyOptions _options;
   engine::KeyValueStore& _store;
   std::unique_ptr<GameSession> _session;
+  std::unique_ptr<class LevelEditor> _editor;   // once an `edit new` or `edit open` has run
+  std::unique_ptr<class EditorDriver> _driver;  // its screens, in _session
   std::unique_ptr<class JourneyInput> _input;
   Watch* _watch = nullptr;
   bool _watchAttached = false;  // subscribed to the game scene's bus
@@ -144,6 +167,7 @@ class Journey {
   int _reloadsBefore = 0;             // the reloads counted before the last edit
   engine::Vec2 _pointer;  // where the pointer rests between steps
   int _frames = 0;
+  int _clicks = 0;  // buttons clicked so far
   std::filesystem::path _remoteFolder;               // what `remote` serves from; gone with the journey
   std::map<std::string, std::string> _remoteValues;  // the settings it changed
 };

@@ -49,6 +49,10 @@ SDL_Keycode ToSdl(engine::Key key) {
     case Key::RightArrow: return SDLK_RIGHT;
     case Key::UpArrow: return SDLK_UP;
     case Key::DownArrow: return SDLK_DOWN;
+    case Key::Control: return SDLK_LCTRL;
+    case Key::Delete: return SDLK_DELETE;
+    case Key::Minus: return SDLK_MINUS;
+    case Key::Equals: return SDLK_EQUALS;
     default: return SDLK_UNKNOWN;
   }
 }

@@ -16,6 +16,10 @@ enum class Key : int {
   RightArrow,
   UpArrow,
   DownArrow,
+  Control,  // either Ctrl key
+  Delete,
+  Minus,
+  Equals,  // the key of '=' and '+'
   // clang-format off
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,

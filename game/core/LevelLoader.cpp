@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/store/Prefs.h"
 #include "game/analytics/Analytics.h"
 #include "game/core/MsgBus.h"
@@ -26,6 +27,16 @@ int LevelLoader::LevelIndex(int level, int count) {
 
 void LevelLoader::Awake() {
   if (!_) _ = this;
+  if (anchor) _sceneAnchor = anchor->transform.position();
+}
+
+void LevelLoader::PlaceAnchor(engine::GameObject& level) {
+  if (!anchor) return;
+  engine::Vec2 at = _sceneAnchor;
+  for (auto& child : level.children())
+    if (child->name == "Anchor" && !child->IsDestroying()) at = child->transform.position();
+  if (auto* body = anchor->GetComponent<engine::Rigidbody2D>()) body->SetPosition(at);
+  else anchor->transform.SetPosition(at);
 }
 
 void LevelLoader::Start() {
@@ -67,6 +78,7 @@ void LevelLoader::SetupLevel() {
   placed->transform.SetPosition({0, 0});
   placed->transform.SetRotation(0);
   levelObj = placed;
+  PlaceAnchor(*placed);
   _objManager = placed->GetComponentInChildren<ObjManager>();
   placedLevel = level;
   ShowLevel(level, id);
@@ -118,6 +130,7 @@ void LevelLoader::Register(engine::ComponentRegistry& registry) {
       .Field("data", &LevelLoader::data)
       .Field("levelLabel", &LevelLoader::levelLabel)
       .Field("worldBackdrop", &LevelLoader::worldBackdrop)
+      .Field("anchor", &LevelLoader::anchor)
       .Field("CoutdownTime", &LevelLoader::CoutdownTime)
       .Action("SetupLevel", &LevelLoader::SetupLevel)
       .Action("SetNextLevel", &LevelLoader::SetNextLevel)

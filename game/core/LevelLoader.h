@@ -20,6 +20,9 @@ class LevelLoader : public engine::Component {
   engine::Asset<LevelData> data;             // the catalogue
   engine::Ref<engine::Text> levelLabel;      // optional: shows "Level N", after the world's name
   engine::Ref<WorldBackdrop> worldBackdrop;  // optional: shows the look of the level's world
+  // Optional: the rope's anchor. A level with a child named "Anchor" (a bare marker) has it there;
+  // any other level where the scene put it.
+  engine::Ref<engine::GameObject> anchor;
   int CoutdownTime = 59;                     // time limit of the level set up last, seconds
   engine::Ref<engine::GameObject> levelObj;  // the level placed by the last setup
   int placedLevel = 0;                       // the stored counter that setup placed
@@ -49,5 +52,8 @@ class LevelLoader : public engine::Component {
   // set the level up twice in a frame; the start from home is reported by the game controller.)
   void OnGameReplay();
 
+  void PlaceAnchor(engine::GameObject& level);
+
   engine::Ref<ObjManager> _objManager;  // the object manager of levelObj
+  engine::Vec2 _sceneAnchor;            // where the scene put the anchor, world units
 };

@@ -252,7 +252,10 @@ TEST_F(CommandLine, WrongWordsGetOneLineAndStatusTwo) {
                            "simulate --level 0 --stroke 0,-3 --fps 0", "simulate --level 0 --stroke 0,-3 --fps 1001",
                            // a careful loop: a margin and a way round, and not beside a stroke
                            "simulate --level 0 --loop 9", "simulate --level 0 --loop 1.5,up",
-                           "simulate --level 0 --loop -1", "simulate --level 0 --loop 1 --stroke 0,-3"}) {
+                           "simulate --level 0 --loop -1", "simulate --level 0 --loop 1 --stroke 0,-3",
+                           // the level editor: an entry the catalogue has, a place a new level can go
+                           "edit --headless --level 9999", "edit --headless --new 9999",
+                           "edit --headless --level 1 --new 2", "edit --headless --level x"}) {
     Outcome r = Lasso(args + DataDir());
     EXPECT_EQ(r.status, 2) << args << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
@@ -272,6 +275,13 @@ TEST_F(CommandLine, AJourneyThatIsNotAScriptIsRefusedWithItsLineBeforeAnythingPl
       {"shot a.png 40000x40000\n", "bad.journey:1: shot: size WxH of 64 to 8192"},
       {"expect state asleep\n", "bad.journey:1: expect state takes loading, home, playing, won or lost"},
       {"net down\n", "bad.journey:1: net takes on or off"},
+      {"edit place gem\n", "bad.journey:1: edit place takes a kind of piece and world units X,Y"},
+      {"edit new 3\nedit time 0\n", "bad.journey:2: edit time takes whole seconds from 3 to 600"},
+      {"edit new 3\nedit scale -2\n", "bad.journey:2: edit scale takes a factor above 0"},
+      {"edit new 3\nedit save thrice\n", "bad.journey:2: edit save takes nothing, twice or refused"},
+      {"edit new -1\n", "bad.journey:1: edit new takes a catalogue place"},
+      {"edit new 3\nedit grid maybe\n", "bad.journey:2: edit grid takes on or off"},
+      {"edit levels/level01.json 1\n", "bad.journey:1: edit takes a data file and OLD => NEW"},
   };
   for (auto& c : cases) {
     std::ofstream((dir / "bad.journey").string()) << c.script;

@@ -6,6 +6,9 @@ only starts levels off: it writes the level files that are not there yet and app
 the catalogue, and leaves every file that exists as it is. `--overwrite` writes every level file and
 the catalogue (with its worlds) afresh from the tables below, throwing away what was edited in them.
 
+It also writes data/levels/pieces.json afresh each run: one template per kind of piece a level may
+hold, made by the same functions as the levels, which the level editor (`lasso edit`) places.
+
 Run from anywhere: python3 tools/levels/make_levels.py [--overwrite]. Every level is laid out for the portrait
 camera (the visible world is x in [-2.8, 2.8], y in [-4, 6]; the HUD covers it above y 4.8 and the
 skip button its bottom right corner; the rope's anchor is at (0, -3.4)).
@@ -433,6 +436,46 @@ LEVELS = [
 ]
 
 
+# The level editor's palette: one template per kind, built by the functions above at the origin.
+# "objects" go among the level's own children, "trash" into its trash container; the first object
+# is the piece itself, the others (a walker's waypoints) move with it. "{uid}" in an id is replaced
+# by a name of the level's own, so two pieces of a kind do not share ids.
+def cup_piece(width=1.3, height=1.1):
+    """A cup as one object: the three boards of cup() as its children, so it moves as one."""
+    return {"name": "Cup", "tag": "Obj", "layer": "Obj", "position": [0, 0], "children": cup("Cup", 0, 0, width, height)}
+
+
+def walker_piece(crab):
+    a, b = (-0.8, 0.0), (0.8, 0.0)
+    obj = walker("{uid}", a, b, 0.9, crab)
+    return {"trash": [obj], "objects": [marker("{uid}-a", a), marker("{uid}-b", b)]}
+
+
+PIECES = [
+    ("gem", "Gem", {"objects": [gem(0, 0)]}),
+    ("sinking", "Sinking gem", {"objects": [piece(0, 0)]}),
+    ("bin", "Bin", {"trash": [trash(0, 0)]}),
+    ("wall", "Wall", {"objects": [box("Wall", 0, 0, 0.3, 2.0)]}),
+    ("shelf", "Shelf", {"objects": [box("Shelf", 0, 0, 2.0, 0.25)]}),
+    ("plank", "Plank", {"objects": [box("Plank", 0, 0, 2.6, 0.2, rot=18)]}),
+    ("rock", "Rock", {"objects": [disc("Rock", 0, 0, 0.4)]}),
+    ("cup", "Cup", {"objects": [cup_piece()]}),
+    ("walker", "Walker", walker_piece(True)),
+    ("slider", "Moving bin", walker_piece(False)),
+    ("mud", "Mud", {"objects": [mud(0, 0, 1.6, 1.4)]}),
+    ("hammer", "Hammer", {"objects": [hammer("{uid}", 0, 0, 1.6, "Left")]}),
+    # Where the rope starts, when not at ANCHOR: the game moves its anchor to this bare marker.
+    ("anchor", "Anchor", {"objects": [{"name": "Anchor", "position": [0, 0]}]}),
+]
+
+
+def pieces_text():
+    """One kind a line, so a change to one shows as one changed line."""
+    lines = ['    ' + json.dumps({"kind": k, "label": label, "objects": p.get("objects", []), "trash": p.get("trash", [])})
+             for (k, label, p) in PIECES]
+    return '{\n  "anchor": %s,\n  "pieces": [\n%s\n  ]\n}\n' % (json.dumps(list(ANCHOR)), ',\n'.join(lines))
+
+
 # The worlds, 16 levels each in play order: a name for the level label and the look behind the level
 # (the sky's colour and two sprites of data/sprites/worlds.json, drawn by tools/sprites/worlds.py).
 # The first keeps the scene's own look.
@@ -506,6 +549,7 @@ def main():
         entries = [entry(i, lv) for i, lv in enumerate(LEVELS, 1)]
     if written or not os.path.exists(catalogue_path):
         write_json(catalogue_path, catalogue_text(worlds, entries))
+    write_json(os.path.join(OUT, "pieces.json"), pieces_text())
     print("wrote %d level files to %s; kept %d that were there (--overwrite to replace them)"
           % (len(written), OUT, len(kept)))
 

@@ -143,7 +143,7 @@ def world_objects():
             {"type": "GameController", "DetectEmptyRopeTime": 2, "WinCoinReward": 100, "RewardCount": 5}]},
         {"id": "loader", "name": "LevelLoader", "components": [
             {"type": "LevelLoader", "data": "levels/catalogue.json", "levelLabel": "#levelLabel",
-             "worldBackdrop": "#backdrop"}]},
+             "worldBackdrop": "#backdrop", "anchor": "#start"}]},
         {"id": "sound", "name": "SoundController", "components": [
             {"type": "SoundController", "soundSource": "#sfx", "musicSource": "#music", "buttonSfx": "button"}],
          "children": [

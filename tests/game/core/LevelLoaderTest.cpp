@@ -9,6 +9,12 @@
 #include "game/core/GameSceneFixture.h"
 #include "game/core/MsgBus.h"
 #include "game/level/WorldBackdrop.h"
+#include "game/rope/DragRope.h"
+#include "src/ScratchFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -284,6 +290,39 @@ TEST_F(LevelFlow, DeletingAllKeysMakesTheNextSceneAFirstRunAgain) {
   world.reset();
   StartScene();
   EXPECT_EQ(Prefs::GetInt("LastLevel", 7), -1);
+}
+
+// A level may move the rope's anchor with a bare "Anchor" marker among its children (the level
+// editor places one); the next level without one has it where the scene put it, body and all.
+TEST_F(LevelFlow, ALevelsAnchorMarkerMovesTheRopesAnchorAndTheNextLevelPutsItBack) {
+  lasso::ScratchFolder scratch("lasso-anchor-test");
+  std::filesystem::copy(LASSO_TEST_DATA, scratch.path(), std::filesystem::copy_options::recursive);
+  const std::filesystem::path level = scratch.path() / "levels" / "level02.json";
+  std::stringstream text;
+  text << std::ifstream(level).rdbuf();
+  std::string body = text.str();
+  const size_t children = body.find("\"children\": [");
+  ASSERT_NE(children, std::string::npos);
+  body.insert(children + 13, "{\"name\": \"Anchor\", \"position\": [1.5, -2.5]}, ");
+  std::ofstream(level) << body;
+
+  world.reset();
+  world = std::make_unique<engine::World>(engine::WorldOptions{scratch.path(), nullptr, 0});
+  world->LoadScene("GamePlay");
+  world->Frame();
+  engine::Rigidbody2D& anchor = *DragRope::_->start;
+  const engine::Vec2 scene = anchor.transform().position();
+  Prefs::SetInt("Level", 1);
+  LevelLoader::_->SetupLevel();
+  world->Frame();
+  EXPECT_EQ(anchor.transform().position(), engine::Vec2(1.5f, -2.5f));
+  EXPECT_EQ(anchor.position(), engine::Vec2(1.5f, -2.5f)) << "the body went with it";
+  Prefs::SetInt("Level", 0);
+  LevelLoader::_->SetupLevel();
+  world->Frame();
+  EXPECT_EQ(anchor.transform().position(), scene);
+  EXPECT_EQ(anchor.position(), scene);
+  world.reset();  // before its data folder goes
 }
 
 }  // namespace
