@@ -17,27 +17,36 @@ class WindowBackendTest : public ::testing::Test {
  protected:
   WindowBackendTest() { SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen"); }
   ~WindowBackendTest() override { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+
+  void SetUp() override {
+    try {
+      backend = std::make_unique<WindowBackend>();
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "SDL has no offscreen video driver here: " << e.what();
+    }
+  }
+
+  // A blue background under a red dot of radius 1 at the centre of the view.
+  static void AddRedDotOnBlue(World& world) {
+    auto* camera = world.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    camera->backgroundColor = Color(0, 0, 1);
+    auto* shape = world.CreateGameObject("Dot")->AddComponent<ShapeRenderer>();
+    Shape s;
+    s.radius = 1;
+    s.color = Color(1, 0, 0);
+    shape->shapes = {s};
+  }
+
+  std::unique_ptr<WindowBackend> backend;
 };
 
 TEST_F(WindowBackendTest, OpensAtTheDefaultSizeAndDrawsFrames) {
-  std::unique_ptr<WindowBackend> backend;
-  try {
-    backend = std::make_unique<WindowBackend>();
-  } catch (const std::exception& e) {
-    GTEST_SKIP() << "SDL has no offscreen video driver here: " << e.what();
-  }
   EXPECT_EQ(backend->size(), Vec2(540, 960));
   ASSERT_NE(backend->window(), nullptr);
   WindowBackend* raw = backend.get();
   World world;
   RenderSystem::Of(world).SetBackend(std::move(backend));
-  auto* camera = world.CreateGameObject("Main Camera")->AddComponent<Camera>();
-  camera->backgroundColor = Color(0, 0, 1);
-  auto* shape = world.CreateGameObject("Dot")->AddComponent<ShapeRenderer>();
-  Shape s;
-  s.radius = 1;
-  s.color = Color(1, 0, 0);
-  shape->shapes = {s};
+  AddRedDotOnBlue(world);
   RenderSystem::Of(world).DrawFrame();
   Image frame = raw->ReadPixels();
   ASSERT_EQ(frame.width, 540);
@@ -50,24 +59,12 @@ TEST_F(WindowBackendTest, OpensAtTheDefaultSizeAndDrawsFrames) {
 // The window's own picture keeps what was drawn into it, and only what changes is drawn again;
 // after a resize nothing of the old frame may be left, whatever changed in the scene.
 TEST_F(WindowBackendTest, AResizedWindowIsDrawnWholeAtItsNewSize) {
-  std::unique_ptr<WindowBackend> backend;
-  try {
-    backend = std::make_unique<WindowBackend>();
-  } catch (const std::exception& e) {
-    GTEST_SKIP() << "SDL has no offscreen video driver here: " << e.what();
-  }
   WindowBackend* raw = backend.get();
   World world;
   RenderSystem& render = RenderSystem::Of(world);
   render.SetBackend(std::move(backend));
   render.barColor = Color(0, 1, 0);
-  auto* camera = world.CreateGameObject("Main Camera")->AddComponent<Camera>();
-  camera->backgroundColor = Color(0, 0, 1);
-  auto* shape = world.CreateGameObject("Dot")->AddComponent<ShapeRenderer>();
-  Shape s;
-  s.radius = 1;
-  s.color = Color(1, 0, 0);
-  shape->shapes = {s};
+  AddRedDotOnBlue(world);
   world.Frames(3);
 
   for (Vec2 size : {Vec2(900, 900), Vec2(1080, 1920), Vec2(900, 900), Vec2(1280, 720)}) {
